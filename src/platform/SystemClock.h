@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+// The real time and real sleeps.
+class SystemClock final : public Clock {
+public:
+    Instant now() const override;
+    void sleep(double seconds) override;
+
+    // One shared instance for code that has no clock handed in.
+    static SystemClock& shared();
+};
