@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "model/PlannedMessage.h"
+#include "platform/Platform.h"
+#include "store/PlanStore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The scheduler. Every 15 seconds, on the GUI thread, it refreshes `allowed`, keeps the machine
+// awake when a message is close and, unless a WhatsApp send is running, claims each due
+// occurrence before anything else happens: an occurrence goes out at most once and never more
+// than 15 minutes late; a later one is logged as missed. At most one message is sent per tick.
+class Planner : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double tickSeconds = 15.0;
+    static constexpr double missedAfterSeconds = 900.0;
+
+    // Creates and loads the store (from `folder`, else the data folder) and starts the timer; the
+    // first tick comes 15 seconds later, never at once.
+    explicit Planner(Platform platform, std::optional<QString> folder = std::nullopt,
+                     QObject* parent = nullptr);
+    ~Planner() override;
+
+    PlanStore& store() { return *m_store; }
+    const PlanStore& store() const { return *m_store; }
+    const Platform& platform() const { return m_platform; }
+
+    // Whether the process may drive other applications through the accessibility interface.
+    bool allowed() const { return m_allowed; }
+    // True while a WhatsApp send runs on the worker.
+    bool busy() const { return m_busy; }
+
+    // Delivers one message at once: WhatsApp channels on the worker, the others handed over here.
+    void send(const PlannedMessage& message, Instant at);
+
+    // "dd-MM-yyyy h:mm a" in the user's locale and zone: missed notes, subtitles, history.
+    static QString df(Instant at);
+    // Recipient names joined by ", ", the address standing in for an empty name.
+    static QString names(const PlannedMessage& message);
+
+    // Run by the timer; public so tests can drive the loop on a virtual clock.
+    void tick();
+
+Q_SIGNALS:
+    // Emitted on every assignment, so once a tick even when the value stays.
+    void allowedChanged();
+    void busyChanged();
+
+private:
+    Platform m_platform;
+    std::unique_ptr<PlanStore> m_store;
+    bool m_allowed = false;
+    bool m_busy = false;
+};
