@@ -1,13 +1,28 @@
+#include "platform/linux/UntrustedAccessibility.h"
+#include "platform/SystemClock.h"
+#include "ui/QuillonVantaApp.h"
+#include "ui/ScreenshotHook.h"
+#include "ui/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillon Vanta"));
-    window.setMinimumSize(860, 540);
-    window.show();
+    QApplication::setDesktopFileName(QStringLiteral("quillon-vanta"));
+
+    SingleInstance instance(SingleInstance::dataFolder());
+    if (!instance.claim())
+        return instance.handOver() ? 0 : 1;
+
+    UntrustedAccessibility accessibility;
+    Platform platform;
+    platform.clock = &SystemClock::shared();
+    platform.accessibility = &accessibility;
+
+    QuillonVantaApp app(platform, QApplication::arguments());
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
+    ScreenshotHook::armIfAsked(app.openWindow());
     return QApplication::exec();
 }

@@ -1,0 +1,530 @@
+#include "ui/Editor.h"
+
+#include "model/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/SystemClock.h"
+#include "scheduler/Planner.h"
+#include "store/PlanStore.h"
+#include "ui/EditorRules.h"
+#include "ui/RecipientRow.h"
+#include "ui/Stepper.h"
+#include "ui/TextStyles.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int everyNMinimum = 2;
+constexpr int everyNMaximum = 60;
+
+QLabel* header(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("sectionHeader"));
+    label->setFont(TextStyles::bold(TextStyles::callout(label->font())));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setContentsMargins(8, 0, 0, 0);
+    return label;
+}
+
+// A group of the form: an optional header above a rounded card that holds `content`.
+QWidget* section(const QString& title, QLayout* content, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    if (!title.isEmpty())
+        layout->addWidget(header(title, box));
+    auto* card = new QFrame(box);
+    card->setObjectName(QStringLiteral("card"));
+    content->setContentsMargins(12, 10, 12, 10);
+    card->setLayout(content);
+    layout->addWidget(card);
+    return box;
+}
+
+QLabel* caption(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(TextStyles::caption(label->font()));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+// The date picker carries a wall time of the user's calendar in a zone-free QDateTime, so
+// that Qt's own zone rules never move it.
+QDateTime shown(const Calendar::WallTime& wall)
+{
+    return QDateTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute),
+                     Qt::UTC);
+}
+
+void setText(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+}
+
+template <typename Widget> void setIndex(Widget* picker, int index)
+{
+    if (picker->currentIndex() == index)
+        return;
+    const QSignalBlocker blocker(picker);
+    picker->setCurrentIndex(index);
+}
+
+Clock& clockOf(const Planner& planner)
+{
+    Clock* clock = planner.platform().clock;
+    return clock ? *clock : SystemClock::shared();
+}
+
+} // namespace
+
+Editor::Editor(Planner& planner, QWidget* parent)
+    : QWidget(parent), m_planner(planner), m_store(planner.store())
+{
+    setObjectName(QStringLiteral("editor"));
+    setStyleSheet(QStringLiteral("QFrame#card { background: palette(base); border: 1px solid "
+                                 "palette(midlight); border-radius: 8px; }"));
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("editorForm"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(14);
+    layout->addWidget(buildGeneral());
+    m_delivery = new QLabel(form);
+    m_delivery->setObjectName(QStringLiteral("deliverySentence"));
+    m_delivery->setWordWrap(true);
+    m_delivery->setFont(TextStyles::callout(m_delivery->font()));
+    auto* deliveryLayout = new QVBoxLayout;
+    deliveryLayout->addWidget(m_delivery);
+    m_deliverySection = section({}, deliveryLayout, form);
+    layout->addWidget(m_deliverySection);
+    layout->addWidget(buildRecipients());
+    m_subject = new QLineEdit(form);
+    m_subject->setObjectName(QStringLiteral("subjectField"));
+    auto* subjectLayout = new QFormLayout;
+    subjectLayout->addRow(QStringLiteral("Subject"), m_subject);
+    m_subjectSection = section({}, subjectLayout, form);
+    layout->addWidget(m_subjectSection);
+    layout->addWidget(buildMessage());
+    layout->addWidget(buildWhen());
+    layout->addWidget(buildActions());
+    layout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    m_saveAction = new QAction(this);
+    m_saveAction->setObjectName(QStringLiteral("toolbarSave"));
+    m_saveAction->setShortcut(QKeySequence::Save);
+    m_saveAction->setShortcutContext(Qt::WindowShortcut);
+    m_saveAction->setToolTip(QStringLiteral("Save this message (Ctrl+S)"));
+
+    connect(m_subject, &QLineEdit::textChanged, this,
+            [this](const QString& text) { edit([&](PlannedMessage& m) { m.subject = text; }); });
+    connect(m_saveAction, &QAction::triggered, this, &Editor::save);
+    connect(&m_store, &PlanStore::messagesChanged, this, &Editor::refresh);
+    connect(&m_planner, &Planner::busyChanged, this, &Editor::refresh);
+}
+
+QWidget* Editor::buildGeneral()
+{
+    m_title = new QLineEdit;
+    m_title->setObjectName(QStringLiteral("titleField"));
+    m_channel = new QComboBox;
+    m_channel->setObjectName(QStringLiteral("channelPicker"));
+    for (Channel channel : Channels::allCases)
+        m_channel->addItem(Channels::displayName(channel));
+
+    auto* layout = new QFormLayout;
+    layout->addRow(QStringLiteral("Title (only you see it)"), m_title);
+    layout->addRow(QStringLiteral("Send through"), m_channel);
+
+    connect(m_title, &QLineEdit::textChanged, this,
+            [this](const QString& text) { edit([&](PlannedMessage& m) { m.title = text; }); });
+    connect(m_channel, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && size_t(index) < Channels::allCases.size())
+            edit([&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
+    });
+    return section({}, layout, this);
+}
+
+QWidget* Editor::buildRecipients()
+{
+    auto* layout = new QVBoxLayout;
+    m_recipientRows = new QVBoxLayout;
+    m_recipientRows->setSpacing(6);
+    layout->addLayout(m_recipientRows);
+    m_addRecipient = new QPushButton;
+    m_addRecipient->setObjectName(QStringLiteral("addRecipient"));
+    m_addRecipient->setFlat(true);
+    m_addRecipient->setCursor(Qt::PointingHandCursor);
+    m_addRecipient->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); "
+                                                 "text-align: left; padding: 2px 0; }"));
+    layout->addWidget(m_addRecipient, 0, Qt::AlignLeft);
+    m_recipientsSection = section(QStringLiteral("To"), layout, this);
+    m_recipientsSection->setObjectName(QStringLiteral("recipientsSection"));
+
+    connect(m_addRecipient, &QPushButton::clicked, this,
+            [this] { edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); }); });
+    return m_recipientsSection;
+}
+
+QWidget* Editor::buildMessage()
+{
+    m_text = new QPlainTextEdit;
+    m_text->setObjectName(QStringLiteral("textField"));
+    m_text->setMinimumHeight(110);
+    m_text->setTabChangesFocus(true);
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(m_text);
+    layout->addWidget(caption(QStringLiteral("{first} and {name} are replaced with each person's "
+                                             "name; {date} and {day} with the day it is sent."),
+                              QStringLiteral("placeholderHint"), this));
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_text->toPlainText();
+        edit([&](PlannedMessage& m) { m.text = text; });
+    });
+    return section(QStringLiteral("Message"), layout, this);
+}
+
+QWidget* Editor::buildWhen()
+{
+    m_start = new QDateTimeEdit;
+    m_start->setObjectName(QStringLiteral("startPicker"));
+    m_start->setTimeSpec(Qt::UTC);
+    m_start->setCalendarPopup(true);
+    const QLocale locale;
+    m_start->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QStringLiteral("  ") +
+                              locale.timeFormat(QLocale::ShortFormat));
+
+    m_repeatPicker = new QComboBox;
+    m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
+    for (int kind = 0; kind < RepeatChoice::kindCount; ++kind)
+        m_repeatPicker->addItem(RepeatChoice::text(kind));
+
+    m_stepper = new Stepper(everyNMinimum, everyNMaximum);
+    m_stepper->setObjectName(QStringLiteral("everyNStepper"));
+
+    m_weekdays = new QWidget;
+    m_weekdays->setObjectName(QStringLiteral("weekdayToggles"));
+    auto* days = new QHBoxLayout(m_weekdays);
+    days->setContentsMargins(0, 0, 0, 0);
+    days->setSpacing(4);
+    const QStringList symbols = Calendar::current().veryShortWeekdaySymbols();
+    for (int day = 1; day <= 7; ++day) {
+        auto* toggle = new QToolButton(m_weekdays);
+        toggle->setObjectName(QStringLiteral("weekday%1").arg(day));
+        toggle->setText(symbols.value(day - 1));
+        toggle->setCheckable(true);
+        toggle->setMinimumWidth(30);
+        days->addWidget(toggle);
+        m_weekdayButtons.append(toggle);
+        connect(toggle, &QToolButton::toggled, this, [this, day](bool on) {
+            setRepeat([&](RepeatChoice& repeat) {
+                if (on)
+                    repeat.days.insert(day);
+                else
+                    repeat.days.erase(day);
+            });
+        });
+    }
+    days->addStretch(1);
+
+    m_paused = new QCheckBox(QStringLiteral("Paused"));
+    m_paused->setObjectName(QStringLiteral("pausedToggle"));
+
+    m_whenForm = new QFormLayout;
+    m_whenForm->addRow(QStringLiteral("Date and time"), m_start);
+    m_whenForm->addRow(QStringLiteral("Repeat"), m_repeatPicker);
+    m_whenForm->addRow(m_stepper);
+    m_whenForm->addRow(m_weekdays);
+    m_whenForm->addRow(m_paused);
+
+    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &Editor::startEdited);
+    connect(m_repeatPicker, &QComboBox::currentIndexChanged, this,
+            [this](int kind) { setRepeat([&](RepeatChoice& repeat) { repeat.kind = kind; }); });
+    connect(m_stepper, &Stepper::stepped, this, [this](std::int64_t n) {
+        setRepeat([&](RepeatChoice& repeat) { repeat.everyN = n; });
+    });
+    connect(m_paused, &QCheckBox::toggled, this,
+            [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
+    return section(QStringLiteral("When"), m_whenForm, this);
+}
+
+QWidget* Editor::buildActions()
+{
+    m_save = new QPushButton;
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setDefault(true);
+    m_save->setStyleSheet(QStringLiteral(
+        "QPushButton { background: palette(highlight); color: palette(highlighted-text); "
+        "border: none; border-radius: 6px; padding: 5px 14px; font-weight: bold; }"
+        "QPushButton:disabled { background: palette(midlight); color: palette(mid); }"));
+    m_send = new QPushButton(QStringLiteral("Send now"));
+    m_send->setObjectName(QStringLiteral("sendNowButton"));
+    m_send->setAutoDefault(false);
+    m_delete = new QPushButton;
+    m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_delete->setAutoDefault(false);
+    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: #d70015; }"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_save);
+    row->addWidget(m_send);
+    row->addStretch(1);
+    row->addWidget(m_delete);
+
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addLayout(row);
+    m_newHint = caption(QStringLiteral("A new message stays paused until you press Save message."),
+                        QStringLiteral("newHint"), box);
+    m_readyHint = caption({}, QStringLiteral("readyHint"), box);
+    layout->addWidget(m_newHint);
+    layout->addWidget(m_readyHint);
+
+    connect(m_save, &QPushButton::clicked, this, &Editor::save);
+    connect(m_send, &QPushButton::clicked, this, &Editor::sendNow);
+    connect(m_delete, &QPushButton::clicked, this, &Editor::removeRequested);
+    return box;
+}
+
+void Editor::bind(const QUuid& id, bool isNew)
+{
+    const bool another = id != m_id;
+    m_id = id;
+    m_isNew = isNew;
+    if (another) {
+        if (const PlannedMessage* m = message())
+            m_repeat.load(m->rule);
+    }
+    refresh();
+}
+
+const PlannedMessage* Editor::message() const
+{
+    const QList<PlannedMessage>& messages = m_store.messages();
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+                                    [this](const PlannedMessage& m) { return m.id == m_id; });
+    return found == messages.cend() ? nullptr : &*found;
+}
+
+void Editor::edit(const std::function<void(PlannedMessage&)>& change)
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    PlannedMessage changed = *current;
+    change(changed);
+    if (changed == *current)
+        return;
+    QList<PlannedMessage> messages = m_store.messages();
+    messages[current - m_store.messages().constData()] = std::move(changed);
+    m_store.setMessages(std::move(messages));
+}
+
+void Editor::editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change)
+{
+    edit([&](PlannedMessage& m) {
+        for (Recipient& recipient : m.recipients) {
+            if (recipient.id == id)
+                change(recipient);
+        }
+    });
+}
+
+void Editor::setRepeat(const std::function<void(RepeatChoice&)>& change)
+{
+    change(m_repeat);
+    storeRule();
+    refreshRepeat();
+}
+
+void Editor::storeRule()
+{
+    const Repeat rule = m_repeat.rule();
+    edit([&](PlannedMessage& m) { m.rule = rule; });
+}
+
+void Editor::startEdited()
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    const Calendar calendar = Calendar::current();
+    auto wall = calendar.wallTime(current->start).value_or(Calendar::WallTime{});
+    const QDateTime picked = m_start->dateTime();
+    wall.year = picked.date().year();
+    wall.month = picked.date().month();
+    wall.day = picked.date().day();
+    wall.hour = picked.time().hour();
+    wall.minute = picked.time().minute();
+    // The picker shows hours and minutes; the seconds stay as they were.
+    if (const auto start = calendar.instant(wall))
+        edit([&](PlannedMessage& m) { m.start = *start; });
+    else
+        refresh();
+}
+
+void Editor::save()
+{
+    const PlannedMessage* current = message();
+    if (!current || !EditorRules::canSave(*current))
+        return;
+    storeRule();
+    if (m_isNew)
+        edit([](PlannedMessage& m) { m.paused = false; });
+    Q_EMIT saved(m_id);
+}
+
+void Editor::sendNow()
+{
+    const PlannedMessage* current = message();
+    if (!current || !EditorRules::canSend(*current, m_planner.busy()))
+        return;
+    m_planner.send(*current, clockOf(m_planner).now());
+}
+
+void Editor::refresh()
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    const PlannedMessage& m = *current;
+    const Channel channel = m.channel;
+
+    setText(m_title, m.title);
+    setIndex(m_channel,
+             int(std::find(Channels::allCases.begin(), Channels::allCases.end(), channel) -
+                 Channels::allCases.begin()));
+    const QString sentence = EditorRules::deliverySentence(channel);
+    m_delivery->setText(sentence);
+    m_deliverySection->setVisible(!sentence.isEmpty());
+    refreshRecipients(m);
+    m_subjectSection->setVisible(EditorRules::showsSubject(channel));
+    setText(m_subject, m.subject);
+    if (m_text->toPlainText() != m.text) {
+        const QSignalBlocker blocker(m_text);
+        m_text->setPlainText(m.text);
+    }
+    if (const auto wall = Calendar::current().wallTime(m.start)) {
+        const QDateTime picked = shown(*wall);
+        if (m_start->dateTime() != picked) {
+            const QSignalBlocker blocker(m_start);
+            m_start->setDateTime(picked);
+        }
+    }
+    if (m_paused->isChecked() != m.paused) {
+        const QSignalBlocker blocker(m_paused);
+        m_paused->setChecked(m.paused);
+    }
+    refreshRepeat();
+    refreshActions(m);
+}
+
+void Editor::refreshRecipients(const PlannedMessage& m)
+{
+    m_recipientsSection->setVisible(EditorRules::showsRecipients(m.channel));
+    rebuildRecipientRows(m.recipients);
+    const bool removable = m.recipients.size() >= 2;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->display(m.recipients[i], m.channel, removable);
+    const QString add = EditorRules::addRecipientText(m.channel);
+    m_addRecipient->setText(add);
+    m_addRecipient->setVisible(!add.isEmpty());
+}
+
+void Editor::rebuildRecipientRows(const QList<Recipient>& recipients)
+{
+    const bool same =
+        std::equal(m_rows.cbegin(), m_rows.cend(), recipients.cbegin(), recipients.cend(),
+                   [](const RecipientRow* row, const Recipient& r) { return row->id() == r.id; });
+    if (same)
+        return;
+    // A row may be the sender of the click that removed it: let it go once the click is over.
+    for (RecipientRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    for (const Recipient& recipient : recipients) {
+        auto* row = new RecipientRow(recipient.id, m_recipientsSection);
+        const QUuid id = recipient.id;
+        connect(row, &RecipientRow::groupToggled, this,
+                [this, id](bool on) { editRecipient(id, [&](Recipient& r) { r.isGroup = on; }); });
+        connect(row, &RecipientRow::nameEdited, this, [this, id](const QString& name) {
+            editRecipient(id, [&](Recipient& r) { r.name = name; });
+        });
+        connect(row, &RecipientRow::addressEdited, this, [this, id](const QString& address) {
+            editRecipient(id, [&](Recipient& r) { r.address = address; });
+        });
+        connect(row, &RecipientRow::removeClicked, this, [this, id] {
+            edit([&](PlannedMessage& m) {
+                m.recipients.removeIf([&](const Recipient& r) { return r.id == id; });
+            });
+        });
+        m_recipientRows->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+void Editor::refreshRepeat()
+{
+    setIndex(m_repeatPicker, m_repeat.kind);
+    m_stepper->setValue(m_repeat.everyN, QStringLiteral("Every %1 days").arg(m_repeat.everyN));
+    for (int day = 1; day <= 7; ++day) {
+        QToolButton* toggle = m_weekdayButtons[day - 1];
+        const bool on = m_repeat.days.count(day) > 0;
+        if (toggle->isChecked() != on) {
+            const QSignalBlocker blocker(toggle);
+            toggle->setChecked(on);
+        }
+    }
+    m_whenForm->setRowVisible(m_stepper, m_repeat.kind == RepeatChoice::everyFewDays);
+    m_whenForm->setRowVisible(m_weekdays, m_repeat.kind == RepeatChoice::everyWeek);
+}
+
+void Editor::refreshActions(const PlannedMessage& m)
+{
+    const bool canSave = EditorRules::canSave(m);
+    m_save->setText(m_isNew ? QStringLiteral("Save message") : QStringLiteral("Save changes"));
+    m_save->setEnabled(canSave);
+    m_saveAction->setText(m_isNew ? QStringLiteral("Save message") : QStringLiteral("Save"));
+    m_saveAction->setEnabled(canSave);
+    m_send->setEnabled(EditorRules::canSend(m, m_planner.busy()));
+    m_delete->setText(m_isNew ? QStringLiteral("Cancel") : QStringLiteral("Delete"));
+    m_newHint->setVisible(m_isNew);
+    const bool ready = EditorRules::ready(m);
+    m_readyHint->setText(ready ? QString() : EditorRules::readyHint(m.channel));
+    m_readyHint->setVisible(!ready);
+}

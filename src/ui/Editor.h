@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/PlannedMessage.h"
+#include "ui/RepeatChoice.h"
+
+#include <functional>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class Planner;
+class PlanStore;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class RecipientRow;
+class Stepper;
+
+// The detail pane: one planned message as a form, edited in place. Every change is one
+// assignment of the store's message list, which saves the plan at once; there is no working
+// copy. The repeat controls keep their own view state (RepeatChoice), which survives a change of
+// message and is written to the rule only when it differs from it.
+class Editor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Editor(Planner& planner, QWidget* parent = nullptr);
+
+    // Shows the message with this id. A different id than before reloads the repeat choice from
+    // the new message's rule; what its rule does not carry keeps its value.
+    void bind(const QUuid& id, bool isNew);
+    const QUuid& messageId() const { return m_id; }
+    bool isNew() const { return m_isNew; }
+    const RepeatChoice& repeat() const { return m_repeat; }
+
+    // The Save item for the window's toolbar (Ctrl+S); it lives as long as the editor.
+    QAction* saveAction() const { return m_saveAction; }
+
+    void save();
+    void sendNow();
+
+Q_SIGNALS:
+    // Delete, or Cancel on a new message: the window removes the message and closes the editor.
+    void removeRequested();
+    // After Save: the window closes the editor.
+    void saved(const QUuid& id);
+
+private:
+    const PlannedMessage* message() const;
+    void edit(const std::function<void(PlannedMessage&)>& change);
+    void editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change);
+    void setRepeat(const std::function<void(RepeatChoice&)>& change);
+    void storeRule();
+
+    void refresh();
+    void refreshRecipients(const PlannedMessage& message);
+    void refreshRepeat();
+    void refreshActions(const PlannedMessage& message);
+    void rebuildRecipientRows(const QList<Recipient>& recipients);
+    void startEdited();
+
+    QWidget* buildGeneral();
+    QWidget* buildRecipients();
+    QWidget* buildMessage();
+    QWidget* buildWhen();
+    QWidget* buildActions();
+
+    Planner& m_planner;
+    PlanStore& m_store;
+    QUuid m_id;
+    bool m_isNew = false;
+    RepeatChoice m_repeat;
+
+    QLineEdit* m_title = nullptr;
+    QComboBox* m_channel = nullptr;
+    QWidget* m_deliverySection = nullptr;
+    QLabel* m_delivery = nullptr;
+    QWidget* m_recipientsSection = nullptr;
+    QVBoxLayout* m_recipientRows = nullptr;
+    QList<RecipientRow*> m_rows;
+    QPushButton* m_addRecipient = nullptr;
+    QWidget* m_subjectSection = nullptr;
+    QLineEdit* m_subject = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QFormLayout* m_whenForm = nullptr;
+    QDateTimeEdit* m_start = nullptr;
+    QComboBox* m_repeatPicker = nullptr;
+    Stepper* m_stepper = nullptr;
+    QWidget* m_weekdays = nullptr;
+    QList<QToolButton*> m_weekdayButtons;
+    QCheckBox* m_paused = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_send = nullptr;
+    QPushButton* m_delete = nullptr;
+    QLabel* m_newHint = nullptr;
+    QLabel* m_readyHint = nullptr;
+    QAction* m_saveAction = nullptr;
+};

@@ -1,0 +1,125 @@
+#include "ui/EditorRules.h"
+
+#include <algorithm>
+#include <QTextBoundaryFinder>
+
+namespace EditorRules {
+namespace {
+
+// User-perceived characters, so a digit with a combining mark counts once.
+int characters(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+bool hasNumber(const Recipient& recipient)
+{
+    return characters(recipient.digits()) > 7;
+}
+
+bool whatsAppReady(const Recipient& recipient)
+{
+    return recipient.isGroup ? !recipient.name.isEmpty() : hasNumber(recipient);
+}
+
+bool emailReady(const Recipient& recipient)
+{
+    return recipient.address.contains(QLatin1Char('@'));
+}
+
+template <typename Check> bool everyone(const QList<Recipient>& recipients, Check check)
+{
+    return !recipients.isEmpty() && std::all_of(recipients.begin(), recipients.end(), check);
+}
+
+} // namespace
+
+bool ready(const PlannedMessage& message)
+{
+    switch (message.channel) {
+    case Channel::whatsapp:
+    case Channel::whatsappBusiness:
+        return everyone(message.recipients, whatsAppReady);
+    case Channel::messages:
+        return everyone(message.recipients, hasNumber);
+    case Channel::email:
+        return everyone(message.recipients, emailReady);
+    case Channel::telegram:
+    case Channel::other:
+        return true;
+    }
+    return false;
+}
+
+QString readyHint(Channel channel)
+{
+    if (channel == Channel::email)
+        return QStringLiteral("Each address needs an @.");
+    return QStringLiteral("Each person needs a number with country code; each group needs its "
+                          "name.");
+}
+
+QString deliverySentence(Channel channel)
+{
+    if (Channels::isWhatsApp(channel))
+        return {};
+    if (channel == Channel::other)
+        return QStringLiteral("At the time, the message is copied and you get a notice: paste it "
+                              "into Instagram, TikTok, YouTube or any app and post it.");
+    return QStringLiteral("At the time, ") + Channels::displayName(channel) +
+           QStringLiteral(" opens with the message ready and you press Send.");
+}
+
+bool canSave(const PlannedMessage& message)
+{
+    return !message.text.trimmed().isEmpty() && ready(message);
+}
+
+bool canSend(const PlannedMessage& message, bool busy)
+{
+    return !busy && !message.text.isEmpty() && ready(message);
+}
+
+bool showsRecipients(Channel channel)
+{
+    return channel != Channel::telegram && channel != Channel::other;
+}
+
+bool showsSubject(Channel channel)
+{
+    return channel == Channel::email;
+}
+
+QString addRecipientText(Channel channel)
+{
+    if (Channels::isWhatsApp(channel))
+        return QStringLiteral("Add another person or group");
+    if (channel == Channel::email)
+        return QStringLiteral("Add another address");
+    return {};
+}
+
+QString nameLabel(const Recipient& recipient, Channel channel)
+{
+    if (recipient.isGroup && Channels::isWhatsApp(channel))
+        return QStringLiteral("Group name, exactly as in WhatsApp");
+    return QStringLiteral("Name");
+}
+
+QString addressLabel(Channel channel)
+{
+    if (channel == Channel::email)
+        return QStringLiteral("E-mail address");
+    return QStringLiteral("Number with country code");
+}
+
+bool showsAddress(const Recipient& recipient, Channel channel)
+{
+    return !(recipient.isGroup && Channels::isWhatsApp(channel));
+}
+
+} // namespace EditorRules

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Channel.h"
+#include "model/PlannedMessage.h"
+
+#include <QString>
+
+// What the editor decides about a message without drawing anything: whether its recipients are
+// complete for its channel, which buttons may act, and the sentences it shows.
+namespace EditorRules {
+
+// The recipients are complete for the channel: WhatsApp people need a number of at least 8
+// digits and groups a name; SMS recipients need the number whatever their group mark; e-mail
+// addresses need an "@"; Telegram and other apps need nobody.
+bool ready(const PlannedMessage& message);
+// The hint shown under the buttons while the message is not ready.
+QString readyHint(Channel channel);
+// How the channel delivers; empty for WhatsApp channels, which send on their own.
+QString deliverySentence(Channel channel);
+
+// Save needs a text that is more than white space; Send now any text at all, and no WhatsApp
+// send running.
+bool canSave(const PlannedMessage& message);
+bool canSend(const PlannedMessage& message, bool busy);
+
+// Recipient fields by channel.
+bool showsRecipients(Channel channel);
+bool showsSubject(Channel channel);
+// The add button's text; empty where recipients cannot be added.
+QString addRecipientText(Channel channel);
+QString nameLabel(const Recipient& recipient, Channel channel);
+QString addressLabel(Channel channel);
+bool showsAddress(const Recipient& recipient, Channel channel);
+
+} // namespace EditorRules

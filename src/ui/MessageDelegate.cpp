@@ -1,0 +1,61 @@
+#include "ui/MessageDelegate.h"
+
+#include "ui/MessageListModel.h"
+#include "ui/TextStyles.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int padding = 7;
+constexpr int spacing = 2;
+constexpr int indent = 10;
+
+} // namespace
+
+void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+
+    const QFont titleFont = TextStyles::bold(option.font);
+    const QFont subFont = TextStyles::caption(option.font);
+    const QRect area = option.rect.adjusted(indent, padding, -indent, -padding);
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    const QColor ink =
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+
+    painter->save();
+    if (index.data(MessageListModel::PausedRole).toBool())
+        painter->setOpacity(pausedOpacity);
+    painter->setPen(ink);
+    painter->setFont(titleFont);
+    const QFontMetrics titleMetrics(titleFont);
+    const QRect titleRect(area.left(), area.top(), area.width(), titleMetrics.height());
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                              Qt::ElideRight, area.width()));
+    painter->setFont(subFont);
+    const QFontMetrics subMetrics(subFont);
+    const QRect subRect(area.left(), titleRect.bottom() + 1 + spacing, area.width(),
+                        subMetrics.height());
+    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      subMetrics.elidedText(index.data(MessageListModel::SubtitleRole).toString(),
+                                            Qt::ElideRight, area.width()));
+    painter->restore();
+}
+
+QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    const QFontMetrics titleMetrics(TextStyles::bold(option.font));
+    const QFontMetrics subMetrics(TextStyles::caption(option.font));
+    return {200, padding + titleMetrics.height() + spacing + subMetrics.height() + padding};
+}

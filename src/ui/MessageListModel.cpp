@@ -1,0 +1,127 @@
+#include "ui/MessageListModel.h"
+
+#include "model/Calendar.h"
+#include "platform/Clock.h"
+
+MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), m_store(store), m_clock(clock)
+{
+    connect(&store, &PlanStore::messagesChanged, this, &MessageListModel::update);
+    update();
+}
+
+int MessageListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MessageListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return MessageOrder::title(row.message);
+    case SubtitleRole:
+    case Qt::ToolTipRole:
+        return MessageOrder::sub(row.message, row.next);
+    case PausedRole:
+        return row.message.paused;
+    case IdRole:
+        return row.message.id;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MessageListModel::roleNames() const
+{
+    auto names = QAbstractListModel::roleNames();
+    names.insert(SubtitleRole, "subtitle");
+    names.insert(PausedRole, "paused");
+    names.insert(IdRole, "id");
+    return names;
+}
+
+std::optional<QUuid> MessageListModel::idAt(int row) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return std::nullopt;
+    return m_rows[size_t(row)].message.id;
+}
+
+int MessageListModel::rowOf(const QUuid& id) const
+{
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].message.id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void MessageListModel::refresh()
+{
+    m_cache.clear();
+    update();
+}
+
+void MessageListModel::update()
+{
+    const QList<PlannedMessage>& messages = m_store.messages();
+    const auto keys = m_cache.keys(messages, m_clock.now(), Calendar::current());
+    std::vector<Row> rows;
+    rows.reserve(keys.size());
+    for (qsizetype i : MessageOrder::sorted(keys))
+        rows.push_back(Row{messages[i], keys[size_t(i)]});
+    apply(std::move(rows));
+}
+
+void MessageListModel::apply(std::vector<Row> rows)
+{
+    if (rows.size() != m_rows.size()) {
+        // Messages came or went: rare (add, import, delete), so a reset is enough.
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    if (!sameOrder(rows)) {
+        moveRows(std::move(rows));
+        return;
+    }
+    m_rows = std::move(rows);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+bool MessageListModel::sameOrder(const std::vector<Row>& rows) const
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].message.id != m_rows[i].message.id)
+            return false;
+    }
+    return true;
+}
+
+void MessageListModel::moveRows(std::vector<Row> rows)
+{
+    // The same messages in another order: a layout change keeps the view's selection and
+    // scroll position with the messages they belong to.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<QUuid> ids;
+    ids.reserve(before.size());
+    for (const QModelIndex& index : before)
+        ids.append(m_rows[size_t(index.row())].message.id);
+    m_rows = std::move(rows);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QUuid& id : ids) {
+        const int row = rowOf(id);
+        after.append(row < 0 ? QModelIndex() : index(row));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

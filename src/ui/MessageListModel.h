@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/PlannedMessage.h"
+#include "store/PlanStore.h"
+#include "ui/MessageOrder.h"
+#include "ui/SortKeyCache.h"
+
+#include <optional>
+#include <QAbstractListModel>
+#include <QUuid>
+#include <vector>
+
+class Clock;
+
+// The sidebar's rows: the store's messages in the order they go out next. The model keeps its
+// own snapshot of the sorted messages, so it stays consistent with what it announced while the
+// store changes underneath. Keys are cached per message (SortKeyCache); `refresh` recomputes all
+// of them and is run on every tick.
+class MessageListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { SubtitleRole = Qt::UserRole + 1, PausedRole, IdRole };
+
+    MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    std::optional<QUuid> idAt(int row) const;
+    // -1 when no row shows that message.
+    int rowOf(const QUuid& id) const;
+    const PlannedMessage& messageAt(int row) const { return m_rows[size_t(row)].message; }
+
+    // Every key afresh (the planner's tick, a new time zone).
+    void refresh();
+    // Keys of unchanged messages from the cache: after an edit.
+    void update();
+
+private:
+    struct Row {
+        PlannedMessage message;
+        MessageOrder::Key next;
+    };
+
+    void apply(std::vector<Row> rows);
+    void moveRows(std::vector<Row> rows);
+    bool sameOrder(const std::vector<Row>& rows) const;
+
+    const PlanStore& m_store;
+    const Clock& m_clock;
+    SortKeyCache m_cache;
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,52 @@
+#include "ui/MessageOrder.h"
+
+#include "scheduler/Planner.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace MessageOrder {
+
+Key key(const PlannedMessage& message, Instant now, const Calendar& calendar)
+{
+    return message.next(now, calendar);
+}
+
+std::vector<qsizetype> sorted(const std::vector<Key>& keys)
+{
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto at = [&keys](qsizetype i) {
+        return keys[size_t(i)].value_or(Instant::distantFuture());
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&at](qsizetype a, qsizetype b) { return at(a) < at(b); });
+    return order;
+}
+
+std::vector<qsizetype> sorted(const QList<PlannedMessage>& messages, Instant now,
+                              const Calendar& calendar)
+{
+    std::vector<Key> keys;
+    keys.reserve(size_t(messages.size()));
+    for (const PlannedMessage& message : messages)
+        keys.push_back(key(message, now, calendar));
+    return sorted(keys);
+}
+
+QString title(const PlannedMessage& message)
+{
+    return message.title.isEmpty() ? QStringLiteral("Untitled") : message.title;
+}
+
+QString sub(const PlannedMessage& message, Key next)
+{
+    const QString separator = QStringLiteral(" \u00B7 ");
+    QString text;
+    if (message.paused)
+        text += QStringLiteral("Paused") + separator;
+    text += next ? QStringLiteral("Next: ") + Planner::df(*next) : QStringLiteral("Finished");
+    return text + separator + message.rule.label();
+}
+
+} // namespace MessageOrder

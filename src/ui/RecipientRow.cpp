@@ -1,0 +1,74 @@
+#include "ui/RecipientRow.h"
+
+#include "ui/EditorRules.h"
+#include "ui/Symbols.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+void setLabel(QLineEdit* field, const QString& label)
+{
+    if (field->placeholderText() == label)
+        return;
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+}
+
+void setText(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+}
+
+} // namespace
+
+RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
+    : QWidget(parent), m_id(id), m_group(new QCheckBox(QStringLiteral("Group"), this)),
+      m_name(new QLineEdit(this)), m_address(new QLineEdit(this)), m_remove(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("recipientRow"));
+    m_group->setObjectName(QStringLiteral("recipientGroup"));
+    m_name->setObjectName(QStringLiteral("recipientName"));
+    m_address->setObjectName(QStringLiteral("recipientAddress"));
+    m_remove->setObjectName(QStringLiteral("recipientRemove"));
+
+    m_address->setFixedWidth(190);
+    m_remove->setIcon(Symbols::minusCircle());
+    m_remove->setAutoRaise(true);
+    m_remove->setAccessibleName(QStringLiteral("Remove"));
+    m_remove->setToolTip(QStringLiteral("Remove"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_group, 0, Qt::AlignVCenter);
+    layout->addWidget(m_name, 1, Qt::AlignVCenter);
+    layout->addWidget(m_address, 0, Qt::AlignVCenter);
+    layout->addWidget(m_remove, 0, Qt::AlignVCenter);
+
+    connect(m_group, &QCheckBox::toggled, this, &RecipientRow::groupToggled);
+    connect(m_name, &QLineEdit::textChanged, this, &RecipientRow::nameEdited);
+    connect(m_address, &QLineEdit::textChanged, this, &RecipientRow::addressEdited);
+    connect(m_remove, &QToolButton::clicked, this, &RecipientRow::removeClicked);
+}
+
+void RecipientRow::display(const Recipient& recipient, Channel channel, bool removable)
+{
+    m_group->setVisible(Channels::isWhatsApp(channel));
+    if (m_group->isChecked() != recipient.isGroup) {
+        const QSignalBlocker blocker(m_group);
+        m_group->setChecked(recipient.isGroup);
+    }
+    setLabel(m_name, EditorRules::nameLabel(recipient, channel));
+    setText(m_name, recipient.name);
+    setLabel(m_address, EditorRules::addressLabel(channel));
+    setText(m_address, recipient.address);
+    m_address->setVisible(EditorRules::showsAddress(recipient, channel));
+    m_remove->setEnabled(removable);
+}

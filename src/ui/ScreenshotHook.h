@@ -1,0 +1,13 @@
+#pragma once
+
+class MainWindow;
+
+// For scripts/screenshots only, and inert unless its environment variables are set:
+// QVN_SCREENSHOT names the PNG to write once the first window has settled, after which the app
+// quits; QVN_SCREENSHOT_IMPORT names a list file that is imported first, as if chosen in the file
+// dialog.
+namespace ScreenshotHook {
+
+void armIfAsked(MainWindow* window);
+
+} // namespace ScreenshotHook
