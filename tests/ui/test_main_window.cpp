@@ -1,0 +1,266 @@
+#include "ui/Editor.h"
+#include "ui/HistoryDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageDelegate.h"
+#include "ui/MessageListModel.h"
+#include "ui/QuillonVantaApp.h"
+#include "ui/Support.h"
+#include "UiFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+QStringList titles(const MessageListModel& model)
+{
+    QStringList result;
+    for (int row = 0; row < model.rowCount(); ++row)
+        result << model.index(row).data().toString();
+    return result;
+}
+
+// The darkest grey level a row is drawn with: the text of an opaque row is near black.
+int darkest(const QModelIndex& index)
+{
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 240, 48);
+    option.font = QApplication::font();
+    option.palette.setColor(QPalette::Base, Qt::white);
+    option.palette.setColor(QPalette::Text, Qt::black);
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    MessageDelegate().paint(&painter, option, index);
+    painter.end();
+    int level = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            level = std::min(level, qGray(image.pixel(x, y)));
+    }
+    return level;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyPlanAndBanner()
+    {
+        UiFixture f;
+        MainWindow window(f.planner);
+        window.show();
+        QCOMPARE(window.windowTitle(), u"Quillon Vanta"_qs);
+        QCOMPARE(window.minimumSize(), QSize(860, 540));
+        auto* sidebar = window.findChild<QWidget*>(u"sidebar"_qs);
+        QCOMPARE(sidebar->minimumWidth(), 250);
+        QCOMPARE(window.findChild<QSplitter*>(u"splitter"_qs)->sizes().constFirst(), 290);
+        QCOMPARE(window.model()->rowCount(), 0);
+        QVERIFY(window.findChild<QLabel*>(u"plannedHeader"_qs)->isVisible());
+        QVERIFY(window.findChild<QWidget*>(u"emptyState"_qs)->isVisible());
+        QVERIFY(!window.findChild<QLabel*>(u"importNote"_qs)->isVisible());
+
+        auto* banner = window.findChild<QWidget*>(u"permissionBanner"_qs);
+        QVERIFY(banner->isVisible());
+        window.findChild<QPushButton*>(u"openPermission"_qs)->click();
+        QCOMPARE(f.accessibility.trustRequests, 1);
+        f.accessibility.trusted = true;
+        f.planner.tick();
+        QVERIFY(!banner->isVisible());
+
+        QStringList toolbar;
+        for (const char* name : {"newMessageAction", "importAction", "historyAction"})
+            toolbar << window.findChild<QAction*>(QString::fromLatin1(name))->text();
+        QCOMPARE(toolbar, (QStringList{u"New message"_qs, u"Import a list"_qs, u"History"_qs}));
+
+        window.findChild<QAction*>(u"requestFeatureAction"_qs)->trigger();
+        QCOMPARE(f.desktop.links, QList<QUrl>{Support::featureRequestURL()});
+    }
+
+    void addStartsAtTheNextWholeMinute()
+    {
+        UiFixture f;
+        f.setMessages({UiFixture::message(u"Earlier"_qs, f.at(3, 9))});
+        MainWindow window(f.planner);
+        window.show();
+        window.findChild<QAction*>(u"newMessageAction"_qs)->trigger();
+
+        const auto& messages = f.store().messages();
+        QCOMPARE(messages.size(), 2);
+        const PlannedMessage& added = messages.constLast();
+        QCOMPARE(added.title, u"New message"_qs);
+        QCOMPARE(added.start, f.at(3, 10, 26));
+        QVERIFY(added.paused);
+        QCOMPARE(added.channel, Channel::whatsapp);
+        QCOMPARE(added.rule, Repeat::never());
+        QCOMPARE(added.recipients.size(), 1);
+        QVERIFY(added.recipients[0].name.isEmpty() && added.recipients[0].address.isEmpty());
+        QVERIFY(!added.recipients[0].isGroup);
+        QVERIFY(added.text.isEmpty() && added.subject.isEmpty() && !added.lastSent);
+
+        QCOMPARE(window.pick(), added.id);
+        QVERIFY(window.newIds().contains(added.id));
+        QVERIFY(window.editor() && window.editor()->isVisible());
+        QVERIFY(window.editor()->isNew());
+        auto* list = window.findChild<QListView*>(u"messageList"_qs);
+        QCOMPARE(list->currentIndex().data(MessageListModel::IdRole).toUuid(), added.id);
+
+        // On a whole minute already, the start is that minute.
+        f.clock.set(f.at(3, 11, 50));
+        window.add();
+        QCOMPARE(f.store().messages().constLast().start, f.at(3, 12, 0));
+    }
+
+    void sidebarOrderSubtitlesAndOpacity()
+    {
+        UiFixture f;
+        auto daily = UiFixture::message(u"Daily"_qs, f.at(1, 10, 20), Repeat::daily());
+        auto done = UiFixture::message(u"Done"_qs, f.at(1, 8));
+        auto first = UiFixture::message(u"Same A"_qs, f.at(3, 11));
+        auto second = UiFixture::message(u"Same B"_qs, f.at(3, 11));
+        auto gone = UiFixture::message(u"Gone"_qs, f.at(2, 8));
+        second.paused = true;
+        second.title.clear();
+        f.setMessages({done, second, daily, first, gone});
+
+        MainWindow window(f.planner);
+        QAbstractItemModelTester tester(window.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        MessageListModel& model = *window.model();
+        QCOMPARE(titles(model),
+                 (QStringList{u"Daily"_qs, u"Untitled"_qs, u"Same A"_qs, u"Done"_qs, u"Gone"_qs}));
+        QCOMPARE(model.index(0).data(MessageListModel::SubtitleRole).toString(),
+                 u"Next: 03-03-2025 10:20 AM \u00B7 Every day"_qs);
+        QCOMPARE(model.index(1).data(MessageListModel::SubtitleRole).toString(),
+                 u"Paused \u00B7 Next: 03-03-2025 11:00 AM \u00B7 Once"_qs);
+        QCOMPARE(model.index(3).data(MessageListModel::SubtitleRole).toString(),
+                 u"Finished \u00B7 Once"_qs);
+
+        QVERIFY(darkest(model.index(0)) < 60);
+        QVERIFY(darkest(model.index(1)) > 100);
+
+        // A tick after the daily time moves it behind today's later message.
+        f.clock.set(f.at(3, 10, 21));
+        f.planner.tick();
+        QCOMPARE(titles(model),
+                 (QStringList{u"Untitled"_qs, u"Same A"_qs, u"Daily"_qs, u"Done"_qs, u"Gone"_qs}));
+
+        // An edit re-sorts at once, and the picked row stays selected.
+        window.setPick(first.id);
+        auto messages = f.store().messages();
+        messages[3].start = f.at(3, 10, 30);
+        f.setMessages(messages);
+        QCOMPARE(titles(model),
+                 (QStringList{u"Same A"_qs, u"Untitled"_qs, u"Daily"_qs, u"Done"_qs, u"Gone"_qs}));
+        auto* list = window.findChild<QListView*>(u"messageList"_qs);
+        QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{model.index(0)});
+
+        // Selecting a row picks its message.
+        list->selectionModel()->setCurrentIndex(model.index(2),
+                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(window.pick(), daily.id);
+    }
+
+    void launchArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("history");
+        QTest::newRow("first in the list")
+            << QStringList{u"-selectFirst"_qs} << u"Soon"_qs << false;
+        QTest::newRow("first by store order")
+            << QStringList{u"-select"_qs, u"Twice"_qs} << u"Twice late"_qs << false;
+        QTest::newRow("no such title")
+            << QStringList{u"-select"_qs, u"Nobody"_qs} << QString() << false;
+        QTest::newRow("select last does nothing")
+            << QStringList{u"-selectFirst"_qs, u"-select"_qs} << u"Soon"_qs << false;
+        QTest::newRow("only the first -select")
+            << QStringList{u"-select"_qs, u"Soon"_qs, u"-select"_qs, u"Twice"_qs} << u"Soon"_qs
+            << false;
+        QTest::newRow("all three")
+            << QStringList{u"-selectFirst"_qs, u"-select"_qs, u"Twice"_qs, u"-showLog"_qs}
+            << u"Twice late"_qs << true;
+        QTest::newRow("history alone")
+            << QStringList{u"app"_qs, u"-showLog"_qs} << QString() << true;
+    }
+
+    void launchArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, picked);
+        QFETCH(bool, history);
+        UiFixture f;
+        auto late = UiFixture::message(u"Twice"_qs, f.at(5, 9));
+        auto soon = UiFixture::message(u"Soon"_qs, f.at(4, 9));
+        auto early = UiFixture::message(u"Twice"_qs, f.at(4, 12));
+        late.text = u"late"_qs;
+        f.setMessages({late, soon, early});
+        MainWindow window(f.planner);
+        window.show();
+        window.applyLaunchArguments(arguments);
+
+        const auto& messages = f.store().messages();
+        const auto found = std::find_if(messages.begin(), messages.end(), [&](const auto& m) {
+            return m.title + (m.text == u"late"_qs ? u" late"_qs : QString()) == picked;
+        });
+        QCOMPARE(window.pick(), picked.isEmpty() ? std::nullopt : std::optional(found->id));
+        QCOMPARE(window.showLog(), history);
+    }
+
+    void selectFirstOnAnEmptyPlan()
+    {
+        UiFixture f;
+        MainWindow window(f.planner);
+        window.applyLaunchArguments({u"-selectFirst"_qs});
+        QCOMPARE(window.pick(), std::nullopt);
+        QVERIFY(!window.editor());
+    }
+
+    void historySheet()
+    {
+        UiFixture f;
+        MainWindow window(f.planner);
+        window.show();
+        window.findChild<QAction*>(u"historyAction"_qs)->trigger();
+        QVERIFY(window.showLog());
+        HistoryDialog* sheet = window.historyDialog();
+        QCOMPARE(sheet->size(), QSize(640, 460));
+        QVERIFY(sheet->isModal());
+        sheet->findChild<QPushButton*>(u"doneButton"_qs)->click();
+        QVERIFY(!window.showLog());
+    }
+
+    // Each window has its own pick and unsaved set over the one store.
+    void windowsShareThePlan()
+    {
+        UiFixture f;
+        QuillonVantaApp app(f.planner.platform(), {}, f.folder.path());
+        MainWindow* one = app.openWindow();
+        one->add();
+        MainWindow* two = app.openWindow();
+        QCOMPARE(two->model()->rowCount(), 1);
+        QCOMPARE(two->pick(), std::nullopt);
+        QVERIFY(two->newIds().isEmpty());
+        QCOMPARE(app.windows().size(), 2);
+
+        two->close();
+        one->close();
+        QTRY_VERIFY(app.windows().isEmpty());
+        app.showWindow();
+        QCOMPARE(app.windows().size(), 1);
+        QVERIFY(app.windows().constFirst()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
