@@ -92,6 +92,12 @@ void SimulatedWhatsApp::open(const QString& chatName)
     m_open = indexOf(chatName);
 }
 
+void SimulatedWhatsApp::search(const QString& query)
+{
+    m_searchShown = true;
+    m_query = query;
+}
+
 SimulatedWhatsApp::Chat& SimulatedWhatsApp::chat(const QString& name)
 {
     return chats[*indexOf(name)];
@@ -393,10 +399,10 @@ ElementRef SimulatedWhatsApp::rowNode(int kind, int chat)
 QString SimulatedWhatsApp::label(const Node& node) const
 {
     const Shown attributes = shown(node);
-    if (attributes.identifier)
-        return *attributes.identifier;
     if (attributes.description && !attributes.description->isEmpty())
         return *attributes.description;
+    if (attributes.identifier)
+        return *attributes.identifier;
     return attributes.role.value_or(QStringLiteral("element"));
 }
 

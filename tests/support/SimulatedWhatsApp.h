@@ -100,6 +100,8 @@ public:
     std::function<void(const QString& event)> onEvent;
 
     void open(const QString& chatName);
+    // As if the user had left a query in the search field.
+    void search(const QString& query);
     Chat& chat(const QString& name);
     std::optional<QString> openChat() const;
     // The open chat's draft; empty when none is open.
@@ -108,7 +110,7 @@ public:
     QString searchQuery() const { return m_query; }
     QList<Sent> sent() const { return m_sent; }
     // "press X", "focus X", "key X", "open <link>", "read X", where X is the element's
-    // identifier, else its description, else its role.
+    // description, else its identifier, else its role.
     QStringList events() const { return m_events; }
     QList<KeyEvent> keys() const { return m_keys; }
     QList<QUrl> links() const { return m_links; }
