@@ -26,6 +26,7 @@ public:
     static inline const QString businessBundle = QStringLiteral("net.whatsapp.WhatsAppSMB");
 
     static constexpr double walkBudgetSeconds = 6.0;
+    // Children are read down to this depth: elements at 41 are still visited, nothing below.
     static constexpr int deepestOpenedDepth = 40;
     static constexpr double messagingTimeoutSeconds = 1.5;
     static constexpr double linkOpenSeconds = 5.0;
@@ -37,7 +38,8 @@ public:
     bool timedOut = false;
 
     // Delivers `text` to the chat of `phone` when it is given and not empty, else to the chat
-    // called `chatName`. Absent on success; otherwise the first thing that went wrong.
+    // called `chatName`. Absent on success; otherwise the first thing that went wrong. An empty
+    // text is refused: an empty box after Send would not show that anything went out.
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);
 
