@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "platform/Clock.h"
+#include "platform/PlatformWords.h"
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
@@ -146,7 +147,7 @@ Editor::Editor(Planner& planner, QWidget* parent)
     m_saveAction->setObjectName(QStringLiteral("toolbarSave"));
     m_saveAction->setShortcut(QKeySequence::Save);
     m_saveAction->setShortcutContext(Qt::WindowShortcut);
-    m_saveAction->setToolTip(QStringLiteral("Save this message (Ctrl+S)"));
+    m_saveAction->setToolTip(PlatformWords::saveMessageTip());
 
     connect(m_subject, &QLineEdit::textChanged, this,
             [this](const QString& text) { edit([&](PlannedMessage& m) { m.subject = text; }); });

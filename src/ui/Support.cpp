@@ -1,5 +1,7 @@
 #include "ui/Support.h"
 
+#include "platform/PlatformWords.h"
+
 #include <QCoreApplication>
 #include <QUrlQuery>
 
@@ -21,7 +23,7 @@ QUrl featureRequestURL(const QString& address, const QString& version)
     query.addQueryItem(
         QStringLiteral("body"),
         QStringLiteral("What I would like Quillon Vanta to do:\n\n\n\n(Quillon Vanta ") + version +
-            QStringLiteral(", Linux)"));
+            PlatformWords::featureRequestSystem());
     url.setQuery(query);
     if (url.isValid())
         return url;

@@ -29,7 +29,7 @@ public:
     void perform(const ElementRef&, const QString&) override {}
     bool post(qint32, const KeyEvent&) override { return false; }
     bool screenLocked() override { return false; }
-    void openWithoutActivating(const QString&, double) override {}
+    void openWithoutActivating(const QUrl&, double) override {}
 };
 
 // Records what the window asks of the desktop.

@@ -42,4 +42,4 @@ bool UntrustedAccessibility::screenLocked()
     return true;
 }
 
-void UntrustedAccessibility::openWithoutActivating(const QString&, double) {}
+void UntrustedAccessibility::openWithoutActivating(const QUrl&, double) {}

@@ -18,5 +18,5 @@ public:
     void perform(const ElementRef& element, const QString& action) override;
     bool post(qint32 pid, const KeyEvent& event) override;
     bool screenLocked() override;
-    void openWithoutActivating(const QString& link, double timeoutSeconds) override;
+    void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 };
