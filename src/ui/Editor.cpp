@@ -495,6 +495,7 @@ void Editor::rebuildRecipientRows(const QList<Recipient>& recipients)
             });
         });
         m_recipientRows->addWidget(row);
+        row->show();
         m_rows.append(row);
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/ImportFlow.h"
 
 #include "listimport/ListImport.h"
+#include "model/Calendar.h"
 #include "store/PlanStore.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ std::optional<QString> importFile(const QString& path, PlanStore& store, Instant
     const std::optional<QString> text = readUtf8(path);
     if (!text)
         return std::nullopt;
-    const auto parsed = ListImport::parse(*text);
+    const auto parsed = ListImport::parse(*text, Calendar::current(), now);
     if (parsed.problem)
         return *parsed.problem;
     // All rows in one assignment: each assignment rewrites the whole plan, so a write per row
