@@ -172,34 +172,34 @@ QIcon warningTriangle()
 
 QIcon app()
 {
-    // The same picture as packaging/quillon-vanta.svg: a speech bubble with clock hands.
+    // packaging/quillon-vanta.svg, drawn in its own 128-unit coordinates: Qt here has no SVG
+    // renderer to read the file with.
     return drawn([](QPainter& p, const QRectF& rect, const QColor&) {
-        const QRectF box = square(rect, 0.03);
-        QLinearGradient fill(box.topLeft(), box.bottomRight());
-        fill.setColorAt(0, QColor(0x2D, 0xB3, 0x8F));
-        fill.setColorAt(1, QColor(0x1F, 0x6F, 0xB8));
+        const QRectF box = square(rect, 0);
+        p.translate(box.topLeft());
+        p.scale(box.width() / 128, box.height() / 128);
+        QLinearGradient tile(QPointF(4, 4), QPointF(124, 124));
+        tile.setColorAt(0, QColor(0x2D, 0xB3, 0x8F));
+        tile.setColorAt(1, QColor(0x1F, 0x6F, 0xB8));
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(box, box.width() * 0.22, box.width() * 0.22);
+        p.setBrush(tile);
+        p.drawRoundedRect(QRectF(4, 4, 120, 120), 26, 26);
 
-        const double s = box.width();
-        const QPointF o = box.topLeft();
         QPainterPath bubble;
-        bubble.addEllipse(QRectF(o.x() + s * 0.18, o.y() + s * 0.18, s * 0.64, s * 0.56));
+        bubble.addEllipse(QPointF(64, 58), 39, 34);
         QPainterPath tail;
-        tail.moveTo(o.x() + s * 0.30, o.y() + s * 0.62);
-        tail.lineTo(o.x() + s * 0.22, o.y() + s * 0.84);
-        tail.lineTo(o.x() + s * 0.46, o.y() + s * 0.71);
+        tail.moveTo(37, 78);
+        tail.lineTo(30, 104);
+        tail.lineTo(57, 86);
         tail.closeSubpath();
         p.setBrush(Qt::white);
         p.drawPath(bubble.united(tail));
 
-        QPen hands(QColor(0x1F, 0x6F, 0xB8), std::max(1.0, s * 0.06));
+        QPen hands(QColor(0x1F, 0x6F, 0xB8), 7);
         hands.setCapStyle(Qt::RoundCap);
         p.setPen(hands);
-        const QPointF centre(o.x() + s * 0.5, o.y() + s * 0.46);
-        p.drawLine(centre, QPointF(centre.x(), o.y() + s * 0.29));
-        p.drawLine(centre, QPointF(o.x() + s * 0.63, centre.y() + s * 0.06));
+        p.drawLine(QPointF(64, 58), QPointF(64, 39));
+        p.drawLine(QPointF(64, 58), QPointF(79, 65));
     });
 }
 
