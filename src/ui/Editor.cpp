@@ -78,6 +78,15 @@ QDateTime shown(const Calendar::WallTime& wall)
                      Qt::UTC);
 }
 
+// The locale's short date with the year in full, and its short time: hours and minutes.
+QString pickerFormat(const QLocale& locale)
+{
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy")))
+        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return date + QStringLiteral("  ") + locale.timeFormat(QLocale::ShortFormat);
+}
+
 void setText(QLineEdit* field, const QString& text)
 {
     if (field->text() == text)
@@ -204,6 +213,7 @@ QWidget* Editor::buildMessage()
     m_text = new QPlainTextEdit;
     m_text->setObjectName(QStringLiteral("textField"));
     m_text->setMinimumHeight(110);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setTabChangesFocus(true);
     auto* layout = new QVBoxLayout;
     layout->addWidget(m_text);
@@ -223,9 +233,7 @@ QWidget* Editor::buildWhen()
     m_start->setObjectName(QStringLiteral("startPicker"));
     m_start->setTimeSpec(Qt::UTC);
     m_start->setCalendarPopup(true);
-    const QLocale locale;
-    m_start->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QStringLiteral("  ") +
-                              locale.timeFormat(QLocale::ShortFormat));
+    m_start->setDisplayFormat(pickerFormat(QLocale()));
 
     m_repeatPicker = new QComboBox;
     m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
@@ -286,10 +294,7 @@ QWidget* Editor::buildActions()
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
-    m_save->setStyleSheet(QStringLiteral(
-        "QPushButton { background: palette(highlight); color: palette(highlighted-text); "
-        "border: none; border-radius: 6px; padding: 5px 14px; font-weight: bold; }"
-        "QPushButton:disabled { background: palette(midlight); color: palette(mid); }"));
+    m_save->setStyleSheet(TextStyles::prominent(QStringLiteral("QPushButton")));
     m_send = new QPushButton(QStringLiteral("Send now"));
     m_send->setObjectName(QStringLiteral("sendNowButton"));
     m_send->setAutoDefault(false);

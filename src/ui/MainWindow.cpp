@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -65,6 +66,8 @@ MainWindow::MainWindow(Planner& planner, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(1);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(midlight); }"));
     splitter->addWidget(buildSidebar());
     m_detail = new QStackedWidget(splitter);
     m_detail->setObjectName(QStringLiteral("detail"));
@@ -95,14 +98,18 @@ QWidget* MainWindow::buildSidebar()
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("sidebar"));
     sidebar->setMinimumWidth(sidebarMinimum);
+    sidebar->setAutoFillBackground(true);
+    sidebar->setBackgroundRole(QPalette::Base);
     auto* layout = new QVBoxLayout(sidebar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_banner = new QWidget(sidebar);
+    m_banner = new QFrame(sidebar);
     m_banner->setObjectName(QStringLiteral("permissionBanner"));
+    m_banner->setStyleSheet(QStringLiteral("QFrame#permissionBanner { background: "
+                                           "palette(window); border-radius: 8px; }"));
     auto* banner = new QVBoxLayout(m_banner);
-    banner->setContentsMargins(12, 4 + 8, 12, 4 + 8);
+    banner->setContentsMargins(10, 4 + 6, 10, 4 + 6);
     banner->setSpacing(6);
     auto* needed = new QLabel(QStringLiteral("Permission needed"), m_banner);
     TextStyles::apply(needed, TextStyles::bold);
@@ -116,7 +123,10 @@ QWidget* MainWindow::buildSidebar()
     banner->addWidget(needed, 0, Qt::AlignLeft);
     banner->addWidget(why);
     banner->addWidget(open, 0, Qt::AlignLeft);
-    layout->addWidget(m_banner);
+    auto* bannerRoom = new QVBoxLayout;
+    bannerRoom->setContentsMargins(8, 8, 8, 0);
+    bannerRoom->addWidget(m_banner);
+    layout->addLayout(bannerRoom);
     connect(open, &QPushButton::clicked, this, [this] {
         if (Accessibility* accessibility = m_planner.platform().accessibility)
             accessibility->requestTrust();
@@ -126,7 +136,7 @@ QWidget* MainWindow::buildSidebar()
     planned->setObjectName(QStringLiteral("plannedHeader"));
     planned->setFont(TextStyles::bold(TextStyles::caption(planned->font())));
     planned->setForegroundRole(QPalette::PlaceholderText);
-    planned->setContentsMargins(12, 8, 12, 4);
+    planned->setContentsMargins(16, 10, 16, 4);
     layout->addWidget(planned);
 
     m_list = new QListView(sidebar);
@@ -353,8 +363,9 @@ void MainWindow::openEditor(const QUuid& id)
         m_detail->addWidget(m_editor);
         QToolBar* toolbar = findChild<QToolBar*>(QStringLiteral("toolbar"));
         toolbar->insertAction(nullptr, m_editor->saveAction());
-        toolbar->widgetForAction(m_editor->saveAction())
-            ->setObjectName(QStringLiteral("toolbarSaveButton"));
+        QWidget* save = toolbar->widgetForAction(m_editor->saveAction());
+        save->setObjectName(QStringLiteral("toolbarSaveButton"));
+        save->setStyleSheet(TextStyles::prominent(QStringLiteral("QToolButton")));
         connect(m_editor, &Editor::removeRequested, this,
                 [this] { remove(m_editor->messageId()); });
         connect(m_editor, &Editor::saved, this, &MainWindow::saved);

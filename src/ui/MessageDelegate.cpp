@@ -3,33 +3,36 @@
 #include "ui/MessageListModel.h"
 #include "ui/TextStyles.h"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace {
 
 constexpr int padding = 7;
 constexpr int spacing = 2;
-constexpr int indent = 10;
+constexpr int inset = 6;
+constexpr int indent = inset + 10;
 
 } // namespace
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    // A selected row is a rounded tile inset from the sidebar's edges.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    if (selected) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option.palette.color(group, QPalette::Highlight));
+        painter->drawRoundedRect(QRectF(option.rect.adjusted(inset, 1, -inset, -1)), 6, 6);
+        painter->restore();
+    }
 
     const QFont titleFont = TextStyles::bold(option.font);
     const QFont subFont = TextStyles::caption(option.font);
     const QRect area = option.rect.adjusted(indent, padding, -indent, -padding);
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group =
-        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const QColor ink =
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
 

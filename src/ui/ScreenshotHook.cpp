@@ -4,9 +4,9 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 namespace ScreenshotHook {
@@ -14,13 +14,27 @@ namespace {
 
 constexpr int settleMilliseconds = 1500;
 
+// The window, and an open sheet drawn over it as the sheet it is: dimmed behind, near the top.
 QPixmap grab(MainWindow* window)
 {
-    // An open sheet is a window of its own: take the screen where the main window is.
-    if (window->historyDialog() && window->screen())
-        return window->screen()->grabWindow(0, window->x(), window->y(), window->width(),
-                                            window->height());
-    return window->grab();
+    QPixmap picture = window->grab();
+    HistoryDialog* sheet = window->historyDialog();
+    if (!sheet)
+        return picture;
+    const QPixmap front = sheet->grab();
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(0, 0, 0, 60));
+    const QPoint at((picture.width() - front.width()) / 2, 40);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int spread = 12; spread > 0; spread -= 2) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.drawRoundedRect(
+            QRectF(at, front.size()).adjusted(-spread, -spread / 2, spread, spread * 1.5), spread,
+            spread);
+    }
+    painter.drawPixmap(at, front);
+    return picture;
 }
 
 } // namespace
@@ -35,6 +49,8 @@ void armIfAsked(MainWindow* window)
         window->setFileChooser([list](QWidget*) { return std::optional<QString>(list); });
         window->importList();
     }
+    // Room for the whole editor.
+    window->resize(1120, 820);
     QPointer<MainWindow> guarded(window);
     QTimer::singleShot(settleMilliseconds, window, [guarded, output] {
         if (guarded)

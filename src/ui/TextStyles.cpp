@@ -45,4 +45,14 @@ void apply(QWidget* widget, QFont (*style)(const QFont&))
     widget->setFont(style(widget->font()));
 }
 
+QString prominent(const QString& buttonClass)
+{
+    return buttonClass +
+           QStringLiteral(" { background: palette(highlight); color: palette(highlighted-text); "
+                          "border: none; border-radius: 6px; padding: 5px 14px; "
+                          "font-weight: bold; } ") +
+           buttonClass +
+           QStringLiteral(":disabled { background: palette(midlight); color: palette(mid); }");
+}
+
 } // namespace TextStyles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 class QWidget;
 
@@ -14,5 +15,9 @@ QFont caption(const QFont& body); // smaller still: subtitles, hints, times
 QFont bold(const QFont& body);
 
 void apply(QWidget* widget, QFont (*style)(const QFont&));
+
+// A style sheet that fills buttons of that class with the accent colour: the one prominent
+// action of a view.
+QString prominent(const QString& buttonClass);
 
 } // namespace TextStyles
