@@ -248,11 +248,15 @@ QWidget* Editor::buildWhen()
     auto* days = new QHBoxLayout(m_weekdays);
     days->setContentsMargins(0, 0, 0, 0);
     days->setSpacing(4);
-    const QStringList symbols = Calendar::current().veryShortWeekdaySymbols();
+    const Calendar calendar = Calendar::current();
+    const QStringList symbols = calendar.veryShortWeekdaySymbols();
+    const QStringList names = calendar.shortWeekdaySymbols();
     for (int day = 1; day <= 7; ++day) {
         auto* toggle = new QToolButton(m_weekdays);
         toggle->setObjectName(QStringLiteral("weekday%1").arg(day));
         toggle->setText(symbols.value(day - 1));
+        toggle->setToolTip(names.value(day - 1));
+        toggle->setAccessibleName(names.value(day - 1));
         toggle->setCheckable(true);
         toggle->setMinimumWidth(30);
         days->addWidget(toggle);
@@ -418,7 +422,9 @@ void Editor::sendNow()
     const PlannedMessage* current = message();
     if (!current || !EditorRules::canSend(*current, m_planner.busy()))
         return;
-    m_planner.send(*current, clockOf(m_planner).now());
+    // A copy: sending may assign the store, which would pull the element from under us.
+    const PlannedMessage message = *current;
+    m_planner.send(message, clockOf(m_planner).now());
 }
 
 void Editor::refresh()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 namespace {
@@ -245,6 +246,8 @@ private Q_SLOTS:
     {
         UiFixture f;
         QuillonVantaApp app(f.planner.platform(), {}, f.folder.path());
+        // No tray here (offscreen): closing the last window must quit.
+        QCOMPARE(QApplication::quitOnLastWindowClosed(), !QSystemTrayIcon::isSystemTrayAvailable());
         MainWindow* one = app.openWindow();
         one->add();
         MainWindow* two = app.openWindow();
