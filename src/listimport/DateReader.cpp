@@ -1,0 +1,92 @@
+#include "listimport/DateReader.h"
+
+#include <array>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace ListImport {
+
+namespace {
+
+constexpr std::array patterns{u"dd-MM-yyyy HH:mm",
+                              u"dd-MM-yyyy",
+                              u"dd/MM/yyyy HH:mm",
+                              u"dd/MM/yyyy",
+                              u"yyyy-MM-dd HH:mm",
+                              u"yyyy-MM-dd",
+                              u"dd-MM",
+                              u"dd/MM"};
+
+// A leap year, so that the day-month patterns accept 29 February.
+constexpr int32_t dayMonthYear = 2000;
+
+const icu::Locale& britishEnglish()
+{
+    static const icu::Locale locale("en_GB");
+    return locale;
+}
+
+} // namespace
+
+DateReader::DateReader()
+{
+    for (const char16_t* pattern : patterns) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern),
+                                                              britishEnglish(), status);
+        if (U_FAILURE(status))
+            continue; // without locale data this pattern can read nothing
+        format->setLenient(false);
+        format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+        const bool hasYear = std::char_traits<char16_t>::length(pattern) > 5;
+        m_patterns.push_back({std::move(format), hasYear});
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    m_fields = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(),
+                                                        britishEnglish(), status);
+    if (U_FAILURE(status))
+        m_patterns.clear();
+    else
+        m_fields->setLenient(false);
+}
+
+DateReader::~DateReader() = default;
+
+std::optional<DateReader::Reading> DateReader::read(QStringView text)
+{
+    if (text.size() > INT32_MAX)
+        return std::nullopt;
+    // A read-only alias of the caller's characters: no copy per cell.
+    const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()),
+                                   int32_t(text.size()));
+    for (const Pattern& pattern : m_patterns) {
+        if (const auto wall = attempt(pattern, alias))
+            return Reading{*wall, pattern.hasYear};
+    }
+    return std::nullopt;
+}
+
+std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,
+                                                      const icu::UnicodeString& text)
+{
+    m_fields->clear();
+    m_fields->set(UCAL_YEAR, dayMonthYear);
+    icu::ParsePosition position(0);
+    pattern.format->parse(text, *m_fields, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != text.length())
+        return std::nullopt;
+    // The strict calendar refuses fields out of range (31 April, hour 24) when asked for them.
+    UErrorCode status = U_ZERO_ERROR;
+    Calendar::WallTime wall;
+    wall.year = m_fields->get(UCAL_EXTENDED_YEAR, status);
+    wall.month = m_fields->get(UCAL_MONTH, status) + 1;
+    wall.day = m_fields->get(UCAL_DATE, status);
+    wall.hour = m_fields->get(UCAL_HOUR_OF_DAY, status);
+    wall.minute = m_fields->get(UCAL_MINUTE, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return wall;
+}
+
+} // namespace ListImport

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/Calendar.h"
+
+#include <memory>
+#include <optional>
+#include <QStringView>
+#include <unicode/utypes.h>
+#include <vector>
+
+U_NAMESPACE_BEGIN
+class GregorianCalendar;
+class SimpleDateFormat;
+class UnicodeString;
+U_NAMESPACE_END
+
+namespace ListImport {
+
+// Reads the wall time that a list cell names, with the eight date patterns of a list in their
+// order (locale en_GB, strict, the whole text consumed).
+//
+// An ICU formatter costs about 14 µs to build and a cell may try all eight, so a reader keeps its
+// formatters; every attempt parses into a freshly cleared calendar, so the results are those of
+// fresh formatters. Fields are read in GMT: placing the wall time in the user's zone is the
+// calendar service's work, never that of ICU's own, older zone data.
+//
+// One reader serves one thread at a time.
+class DateReader {
+public:
+    struct Reading {
+        Calendar::WallTime wall;
+        // False for the day-month patterns, whose year the caller supplies.
+        bool hasYear = true;
+    };
+
+    DateReader();
+    ~DateReader();
+    DateReader(const DateReader&) = delete;
+    DateReader& operator=(const DateReader&) = delete;
+
+    std::optional<Reading> read(QStringView text);
+
+private:
+    struct Pattern {
+        std::unique_ptr<icu::SimpleDateFormat> format;
+        bool hasYear;
+    };
+
+    std::optional<Calendar::WallTime> attempt(const Pattern& pattern,
+                                              const icu::UnicodeString& text);
+
+    std::vector<Pattern> m_patterns;
+    std::unique_ptr<icu::GregorianCalendar> m_fields;
+};
+
+} // namespace ListImport
