@@ -1,6 +1,7 @@
 #include "listimport/DateReader.h"
 
 #include <array>
+#include <limits>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -40,15 +41,16 @@ DateReader::DateReader()
         format->setLenient(false);
         format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
         const bool hasYear = std::char_traits<char16_t>::length(pattern) > 5;
-        m_patterns.push_back({std::move(format), hasYear});
+        m_patterns.push_back({std::move(format), hasYear, count(pattern)});
     }
     UErrorCode status = U_ZERO_ERROR;
     m_fields = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(),
                                                         britishEnglish(), status);
+    // Proleptic Gregorian, as the calendar service that places the result: no Julian days.
+    m_fields->setGregorianChange(-std::numeric_limits<double>::max(), status);
+    m_fields->setLenient(false);
     if (U_FAILURE(status))
         m_patterns.clear();
-    else
-        m_fields->setLenient(false);
 }
 
 DateReader::~DateReader() = default;
@@ -60,11 +62,30 @@ std::optional<DateReader::Reading> DateReader::read(QStringView text)
     // A read-only alias of the caller's characters: no copy per cell.
     const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()),
                                    int32_t(text.size()));
+    const Separators separators = count(text);
     for (const Pattern& pattern : m_patterns) {
+        if (!separators.fit(pattern.needs))
+            continue;
         if (const auto wall = attempt(pattern, alias))
             return Reading{*wall, pattern.hasYear};
     }
     return std::nullopt;
+}
+
+DateReader::Separators DateReader::count(QStringView text)
+{
+    Separators found;
+    for (const QChar c : text) {
+        found.dashes += c == u'-';
+        found.slashes += c == u'/';
+        found.colons += c == u':';
+    }
+    return found;
+}
+
+bool DateReader::Separators::fit(const Separators& needed) const
+{
+    return dashes >= needed.dashes && slashes >= needed.slashes && colons >= needed.colons;
 }
 
 std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,

@@ -21,8 +21,10 @@ namespace ListImport {
 //
 // An ICU formatter costs about 14 µs to build and a cell may try all eight, so a reader keeps its
 // formatters; every attempt parses into a freshly cleared calendar, so the results are those of
-// fresh formatters. Fields are read in GMT: placing the wall time in the user's zone is the
-// calendar service's work, never that of ICU's own, older zone data.
+// fresh formatters. A pattern whose separators the text lacks is not tried: strict parsing
+// matches each of them only with itself, so that attempt could only fail. Fields are read in GMT:
+// placing the wall time in the user's zone is the calendar service's work, never that of ICU's own,
+// older zone data.
 //
 // One reader serves one thread at a time.
 class DateReader {
@@ -41,10 +43,21 @@ public:
     std::optional<Reading> read(QStringView text);
 
 private:
+    // How many of each separator a text must hold for a pattern to read it.
+    struct Separators {
+        int dashes = 0;
+        int slashes = 0;
+        int colons = 0;
+        bool fit(const Separators& needed) const;
+    };
+
     struct Pattern {
         std::unique_ptr<icu::SimpleDateFormat> format;
         bool hasYear;
+        Separators needs;
     };
+
+    static Separators count(QStringView text);
 
     std::optional<Calendar::WallTime> attempt(const Pattern& pattern,
                                               const icu::UnicodeString& text);

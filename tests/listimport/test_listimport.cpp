@@ -2,7 +2,13 @@
 #include "listimport/ListImport.h"
 #include "support/Wall.h"
 
+#include <array>
+#include <limits>
 #include <QTest>
+#include <random>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 using namespace Qt::Literals::StringLiterals;
 using ListImport::Row;
@@ -212,6 +218,9 @@ private Q_SLOTS:
         QTest::newRow("month name") << u"March 5"_s << QList<int>{};
         QTest::newRow("31 April") << u"31-04-2020"_s << QList<int>{};
         QTest::newRow("29 February 2023") << u"29/02/2023"_s << QList<int>{};
+        QTest::newRow("29 February 1500, not a Julian leap day") << u"29-02-1500"_s << QList<int>{};
+        QTest::newRow("a day the Julian reform skipped")
+            << u"10-10-1582"_s << QList{1582, 10, 10, 0, 0};
         QTest::newRow("hour 24") << u"05-03-1990 24:00"_s << QList<int>{};
         QTest::newRow("seconds left over") << u"05-03-1990 14:30:00"_s << QList<int>{};
         QTest::newRow("a space left over") << u"05-03 "_s << QList<int>{};
@@ -250,23 +259,100 @@ private Q_SLOTS:
                  wall(saoPaulo, 2018, 11, 4, 1));
     }
 
-    void aKeptReaderReadsLikeAFreshOne()
+    // The reader keeps its formatters and skips patterns whose separators a text lacks; neither
+    // may change a result. The reference builds fresh formatters and tries every pattern.
+    void readsLikeFreshFormattersTryingEveryPattern()
     {
-        const QStringList texts{u"05-03-1990 14:30"_s, u"31-04-2020"_s,       u"29/02"_s,
-                                u"1990-03-05"_s,       u"March 5"_s,          u"24/12"_s,
-                                u"05-03-1990 24:00"_s, u"2024-02-29 23:59"_s, u"05-03"_s};
-        ListImport::DateReader kept;
-        for (int round = 0; round < 3; ++round) {
-            for (const QString& text : texts) {
-                const auto again = kept.read(text);
-                const auto fresh = ListImport::DateReader().read(text);
-                QCOMPARE(again.has_value(), fresh.has_value());
-                if (fresh) {
-                    QCOMPARE(again->wall, fresh->wall);
-                    QCOMPARE(again->hasYear, fresh->hasYear);
-                }
+        ListImport::DateReader reader;
+        for (const QString& text : dateLikeTexts()) {
+            const auto reading = reader.read(text);
+            const auto expected = freshReading(text);
+            QCOMPARE(reading.has_value(), expected.has_value());
+            if (expected) {
+                QCOMPARE(reading->wall, expected->wall);
+                QCOMPARE(reading->hasYear, expected->hasYear);
             }
         }
+    }
+
+private:
+    static std::optional<ListImport::DateReader::Reading> freshReading(const QString& text)
+    {
+        static const std::array<const char16_t*, 8> patterns{u"dd-MM-yyyy HH:mm",
+                                                             u"dd-MM-yyyy",
+                                                             u"dd/MM/yyyy HH:mm",
+                                                             u"dd/MM/yyyy",
+                                                             u"yyyy-MM-dd HH:mm",
+                                                             u"yyyy-MM-dd",
+                                                             u"dd-MM",
+                                                             u"dd/MM"};
+        const icu::UnicodeString input(reinterpret_cast<const UChar*>(text.utf16()),
+                                       int32_t(text.size()));
+        for (const char16_t* pattern : patterns) {
+            UErrorCode status = U_ZERO_ERROR;
+            icu::SimpleDateFormat format(pattern, icu::Locale("en_GB"), status);
+            format.setLenient(false);
+            icu::GregorianCalendar fields(icu::TimeZone::getGMT()->clone(), status);
+            fields.setGregorianChange(-std::numeric_limits<double>::max(), status);
+            fields.setLenient(false);
+            fields.clear();
+            fields.set(UCAL_YEAR, 2000);
+            icu::ParsePosition position(0);
+            format.parse(input, fields, position);
+            if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+                continue;
+            const Calendar::WallTime wall{fields.get(UCAL_EXTENDED_YEAR, status),
+                                          fields.get(UCAL_MONTH, status) + 1,
+                                          fields.get(UCAL_DATE, status),
+                                          fields.get(UCAL_HOUR_OF_DAY, status),
+                                          fields.get(UCAL_MINUTE, status),
+                                          0,
+                                          0};
+            if (U_SUCCESS(status))
+                return ListImport::DateReader::Reading{wall,
+                                                       std::u16string_view(pattern).size() > 5};
+        }
+        return std::nullopt;
+    }
+
+    // Dates of every pattern with characters changed, added and removed, many of them the
+    // look-alikes of separators and signs that a lenient parser would take.
+    static QStringList dateLikeTexts()
+    {
+        const QStringList templates{u"05-03-1990 14:30"_s,
+                                    u"05/03/1990 09:05"_s,
+                                    u"1990-03-05 14:30"_s,
+                                    u"05-03"_s,
+                                    u"29/02"_s,
+                                    u"2024-02-29"_s};
+        const QString alphabet = u"0129-/: +.,\u2212\u2010\u2013\uFE63\uFF0D\u2044\uFF1A"
+                                 "\u200E\u0661\u0966\t\u00A0\u202FeT"_s;
+        std::mt19937 random(6);
+        const auto pick = [&](qsizetype size) { return qsizetype(random() % size); };
+        QStringList texts = templates;
+        for (int i = 0; i < 1500; ++i) {
+            QString text = templates[pick(templates.size())];
+            for (int edits = 1 + pick(3); edits > 0; --edits) {
+                const QChar c = alphabet[pick(alphabet.size())];
+                if (text.isEmpty()) {
+                    text.append(c);
+                    continue;
+                }
+                const qsizetype at = pick(text.size());
+                switch (pick(3)) {
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.insert(at, c);
+                    break;
+                default:
+                    text.remove(at, 1);
+                }
+            }
+            texts.append(text);
+        }
+        return texts;
     }
 };
 
