@@ -1,6 +1,5 @@
 #include "listimport/DateReader.h"
 
-#include <array>
 #include <limits>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
@@ -9,15 +8,6 @@
 namespace ListImport {
 
 namespace {
-
-constexpr std::array patterns{u"dd-MM-yyyy HH:mm",
-                              u"dd-MM-yyyy",
-                              u"dd/MM/yyyy HH:mm",
-                              u"dd/MM/yyyy",
-                              u"yyyy-MM-dd HH:mm",
-                              u"yyyy-MM-dd",
-                              u"dd-MM",
-                              u"dd/MM"};
 
 // A leap year, so that the day-month patterns accept 29 February.
 constexpr int32_t dayMonthYear = 2000;
@@ -32,15 +22,15 @@ const icu::Locale& britishEnglish()
 
 DateReader::DateReader()
 {
-    for (const char16_t* pattern : patterns) {
+    for (const std::u16string_view pattern : patterns) {
         UErrorCode status = U_ZERO_ERROR;
-        auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern),
-                                                              britishEnglish(), status);
+        const icu::UnicodeString text(pattern.data(), int32_t(pattern.size()));
+        auto format = std::make_unique<icu::SimpleDateFormat>(text, britishEnglish(), status);
         if (U_FAILURE(status))
             continue; // without locale data this pattern can read nothing
         format->setLenient(false);
         format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
-        const bool hasYear = std::char_traits<char16_t>::length(pattern) > 5;
+        const bool hasYear = pattern.size() > 5;
         m_patterns.push_back({std::move(format), hasYear, count(pattern)});
     }
     UErrorCode status = U_ZERO_ERROR;

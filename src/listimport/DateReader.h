@@ -2,9 +2,11 @@
 
 #include "model/Calendar.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <QStringView>
+#include <string_view>
 #include <unicode/utypes.h>
 #include <vector>
 
@@ -34,6 +36,16 @@ public:
         // False for the day-month patterns, whose year the caller supplies.
         bool hasYear = true;
     };
+
+    // In the order they are tried; those longer than five characters have a year.
+    static constexpr std::array<std::u16string_view, 8> patterns{u"dd-MM-yyyy HH:mm",
+                                                                 u"dd-MM-yyyy",
+                                                                 u"dd/MM/yyyy HH:mm",
+                                                                 u"dd/MM/yyyy",
+                                                                 u"yyyy-MM-dd HH:mm",
+                                                                 u"yyyy-MM-dd",
+                                                                 u"dd-MM",
+                                                                 u"dd/MM"};
 
     DateReader();
     ~DateReader();

@@ -2,7 +2,6 @@
 #include "listimport/ListImport.h"
 #include "support/Wall.h"
 
-#include <array>
 #include <limits>
 #include <QTest>
 #include <random>
@@ -278,19 +277,13 @@ private Q_SLOTS:
 private:
     static std::optional<ListImport::DateReader::Reading> freshReading(const QString& text)
     {
-        static const std::array<const char16_t*, 8> patterns{u"dd-MM-yyyy HH:mm",
-                                                             u"dd-MM-yyyy",
-                                                             u"dd/MM/yyyy HH:mm",
-                                                             u"dd/MM/yyyy",
-                                                             u"yyyy-MM-dd HH:mm",
-                                                             u"yyyy-MM-dd",
-                                                             u"dd-MM",
-                                                             u"dd/MM"};
         const icu::UnicodeString input(reinterpret_cast<const UChar*>(text.utf16()),
                                        int32_t(text.size()));
-        for (const char16_t* pattern : patterns) {
+        for (const std::u16string_view pattern : ListImport::DateReader::patterns) {
             UErrorCode status = U_ZERO_ERROR;
-            icu::SimpleDateFormat format(pattern, icu::Locale("en_GB"), status);
+            icu::SimpleDateFormat format(
+                icu::UnicodeString(pattern.data(), int32_t(pattern.size())), icu::Locale("en_GB"),
+                status);
             format.setLenient(false);
             icu::GregorianCalendar fields(icu::TimeZone::getGMT()->clone(), status);
             fields.setGregorianChange(-std::numeric_limits<double>::max(), status);
