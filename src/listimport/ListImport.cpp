@@ -105,12 +105,24 @@ Mark markAt(QStringView text, qsizetype i, char16_t delimiter)
     return c == quote ? Mark::quote : Mark::delimiter;
 }
 
-// The lines and cells gathered so far.
-struct Lines {
+// The lines and cells gathered so far. Ordinary characters are not copied one by one: they
+// join the cell as whole runs, so that even a cell of millions of characters costs one copy.
+struct Gathered {
+    QStringView text;
+    qsizetype run = 0; // where the ordinary characters not yet in the cell begin
     QList<QStringList> lines;
     QStringList line;
     QString cell;
     bool lineHasText = false;
+
+    void takeRun(qsizetype end)
+    {
+        const QStringView characters = text.sliced(run, end - run);
+        if (cell.isEmpty())
+            cell = characters.toString();
+        else
+            cell.append(characters);
+    }
 
     void endCell()
     {
@@ -133,11 +145,11 @@ bool isSpace(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-QString trimmed(QStringView text)
+QStringView trimmed(QStringView text)
 {
     const auto first = std::find_if_not(text.begin(), text.end(), isSpace);
     const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), isSpace);
-    return QStringView(first, last.base()).toString();
+    return QStringView(first, last.base());
 }
 
 // Whether `word` (ASCII) occurs in `text` as whole characters.
@@ -154,7 +166,7 @@ QString cellAt(const QStringList& line, std::optional<qsizetype> column)
 {
     if (!column || *column >= line.size())
         return {};
-    return trimmed(line[*column]);
+    return trimmed(line[*column]).toString();
 }
 
 } // namespace
@@ -163,45 +175,36 @@ QList<QStringList> split(const QString& text)
 {
     const char16_t delimiter = guessDelimiter(text);
     const qsizetype size = text.size();
-    Lines result;
+    Gathered result;
+    result.text = text;
     bool quoted = false;
     for (qsizetype i = 0; i < size; ++i) {
         const Mark mark = markAt(text, i, delimiter);
+        if (mark == Mark::none)
+            continue; // stays in the run
+        result.takeRun(i);
         if (mark == Mark::lineFeed && text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i; // CR LF is one line feed
         if (quoted) {
-            if (mark != Mark::quote) {
+            if (mark != Mark::quote)
                 result.cell.append(mark == Mark::lineFeed ? QChar(u'\n') : text[i]);
-                continue;
-            }
-            if (i + 1 == size)
-                break;
-            if (markAt(text, i + 1, delimiter) == Mark::quote) {
-                result.cell.append(quote);
-                ++i;
-                continue;
-            }
-            quoted = false; // the next character is handled outside quotes
-            continue;
-        }
-        switch (mark) {
-        case Mark::quote:
+            else if (i + 1 < size && markAt(text, i + 1, delimiter) == Mark::quote)
+                result.cell.append(text[++i]);
+            else
+                quoted = false; // the next character, if any, is handled outside quotes
+        } else if (mark == Mark::quote) {
             if (result.cell.isEmpty())
                 quoted = true;
             else
                 result.cell.append(quote);
-            break;
-        case Mark::delimiter:
+        } else if (mark == Mark::delimiter) {
             result.endCell();
-            break;
-        case Mark::lineFeed:
+        } else {
             result.endLine();
-            break;
-        case Mark::none:
-            result.cell.append(text[i]);
-            break;
         }
+        result.run = i + 1;
     }
+    result.takeRun(size);
     result.endLine();
     return result.lines;
 }
@@ -209,7 +212,8 @@ QList<QStringList> split(const QString& text)
 std::optional<qsizetype> col(const QStringList& words, const QStringList& header)
 {
     for (qsizetype i = 0; i < header.size(); ++i) {
-        const QString cell = trimmed(header[i].toLower());
+        // Trimmed first, then lowercased in place: one copy of a cell that may be huge.
+        const QString cell = trimmed(header[i]).toString().toLower();
         for (const QString& word : words) {
             if (containsWord(cell, word))
                 return i;
