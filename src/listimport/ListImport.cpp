@@ -4,6 +4,7 @@
 #include "platform/SystemClock.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <span>
 #include <unicode/brkiter.h>
@@ -61,14 +62,16 @@ qsizetype charactersEnd(const QString& text, qsizetype count)
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> clusters(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    UText* utext = utext_openUChars(nullptr, reinterpret_cast<const UChar*>(text.utf16()),
-                                    text.size(), &status);
+    // ICU's iterator counts in 32 bits; 2,000 characters lie far inside that.
+    const qsizetype size = std::min<qsizetype>(text.size(), INT32_MAX);
+    UText* utext =
+        utext_openUChars(nullptr, reinterpret_cast<const UChar*>(text.utf16()), size, &status);
     if (U_SUCCESS(status))
         clusters->setText(utext, status);
-    qsizetype end = std::min(text.size(), count); // without ICU's data, code units stand in
+    qsizetype end = std::min(size, count); // without ICU's data, code units stand in
     if (U_SUCCESS(status)) {
         end = 0;
-        for (qsizetype n = 0; n < count && end != text.size(); ++n)
+        for (qsizetype n = 0; n < count && end != size; ++n)
             end = clusters->next();
     }
     utext_close(utext);
@@ -166,7 +169,9 @@ QString cellAt(const QStringList& line, std::optional<qsizetype> column)
 {
     if (!column || *column >= line.size())
         return {};
-    return trimmed(line[*column]).toString();
+    const QString& cell = line[*column];
+    const QStringView kept = trimmed(cell);
+    return kept.size() == cell.size() ? cell : kept.toString();
 }
 
 } // namespace
