@@ -3,6 +3,7 @@
 #include "support/Wall.h"
 
 #include <limits>
+#include <QScopeGuard>
 #include <QTest>
 #include <random>
 #include <unicode/gregocal.h>
@@ -256,6 +257,19 @@ private Q_SLOTS:
         const Calendar saoPaulo = Support::calendar("America/Sao_Paulo", "en_GB");
         QCOMPARE(ListImport::date(u"04-11-2018"_s, saoPaulo, midsummer2025),
                  wall(saoPaulo, 2018, 11, 4, 1));
+    }
+
+    void theUserCalendarByDefault()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        const auto restore =
+            qScopeGuard([&] { saved.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved); });
+        qputenv("TZ", "Asia/Kathmandu");
+        const Instant expected =
+            wall(Support::calendar("Asia/Kathmandu", "en_GB"), 1990, 3, 5, 14, 30);
+        QCOMPARE(ListImport::date(u"05-03-1990 14:30"_s), expected);
+        QCOMPARE(ListImport::parse(u"Name,Date\nAnn,05-03-1990 14:30"_s).rows.value(0).date,
+                 expected);
     }
 
     // The reader keeps its formatters and skips patterns whose separators a text lacks; neither
