@@ -1,5 +1,6 @@
 #include "listimport/DateReader.h"
 
+#include <climits>
 #include <limits>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
