@@ -1,0 +1,641 @@
+#include "store/PlanFile.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <set>
+
+namespace PlanFile {
+namespace {
+
+using rapidjson::SizeType;
+using rapidjson::Value;
+using Kind = Repeat::Kind;
+
+struct Case {
+    const char* name;
+    Kind kind;
+};
+
+// The member names of the repeat rule's cases, which are also their stored form.
+constexpr std::array<Case, 6> cases{{{"never", Kind::never},
+                                     {"daily", Kind::daily},
+                                     {"weekly", Kind::weekly},
+                                     {"monthly", Kind::monthly},
+                                     {"yearly", Kind::yearly},
+                                     {"everyDays", Kind::everyDays}}};
+
+const char* caseName(Kind kind)
+{
+    for (const Case& c : cases) {
+        if (c.kind == kind)
+            return c.name;
+    }
+    return "never";
+}
+
+// The channels' raw values as UTF-8, compared and written without a conversion per record.
+const QByteArray& rawUtf8(Channel channel)
+{
+    static const auto raw = [] {
+        std::array<QByteArray, Channels::allCases.size()> all;
+        for (Channel c : Channels::allCases)
+            all[size_t(c)] = Channels::rawValue(c).toUtf8();
+        return all;
+    }();
+    return raw[size_t(channel)];
+}
+
+// ---- Writing
+
+class Encoder {
+public:
+    Encoder() : m_writer(m_buffer) {}
+
+    bool saved(const Saved& saved)
+    {
+        m_writer.StartObject();
+        key("messages");
+        m_writer.StartArray();
+        for (const PlannedMessage& message : saved.messages) {
+            if (!this->message(message))
+                return false;
+        }
+        m_writer.EndArray();
+        key("log");
+        m_writer.StartArray();
+        for (const LogEntry& entry : saved.log) {
+            if (!this->entry(entry))
+                return false;
+        }
+        m_writer.EndArray();
+        return m_writer.EndObject();
+    }
+
+    QByteArray bytes() const
+    {
+        return QByteArray(m_buffer.GetString(), qsizetype(m_buffer.GetSize()));
+    }
+
+private:
+    template <size_t N> void key(const char (&name)[N]) { m_writer.Key(name, N - 1); }
+
+    void bytes(const QByteArray& utf8) { m_writer.String(utf8.constData(), SizeType(utf8.size())); }
+    void text(const QString& text) { bytes(text.toUtf8()); }
+    void uuid(const QUuid& id) { bytes(id.toByteArray(QUuid::WithoutBraces).toUpper()); }
+    void channel(Channel channel) { bytes(rawUtf8(channel)); }
+    // The writer gives the shortest digits that read back as the same double, and refuses
+    // infinities and NaN.
+    bool instant(Instant at) { return m_writer.Double(at.sinceReference); }
+
+    void rule(const Repeat& rule)
+    {
+        m_writer.StartObject();
+        m_writer.Key(caseName(rule.kind()));
+        m_writer.StartObject();
+        if (rule.kind() == Kind::weekly) {
+            key("_0");
+            m_writer.StartArray();
+            for (int day : rule.days())
+                m_writer.Int(day);
+            m_writer.EndArray();
+        } else if (rule.kind() == Kind::everyDays) {
+            key("_0");
+            m_writer.Int64(rule.n());
+        }
+        m_writer.EndObject();
+        m_writer.EndObject();
+    }
+
+    void recipient(const Recipient& recipient)
+    {
+        m_writer.StartObject();
+        key("id");
+        uuid(recipient.id);
+        key("name");
+        text(recipient.name);
+        key("address");
+        text(recipient.address);
+        key("isGroup");
+        m_writer.Bool(recipient.isGroup);
+        m_writer.EndObject();
+    }
+
+    bool message(const PlannedMessage& message)
+    {
+        m_writer.StartObject();
+        key("id");
+        uuid(message.id);
+        key("title");
+        text(message.title);
+        key("channel");
+        channel(message.channel);
+        key("recipients");
+        m_writer.StartArray();
+        for (const Recipient& r : message.recipients)
+            recipient(r);
+        m_writer.EndArray();
+        key("text");
+        text(message.text);
+        key("start");
+        if (!instant(message.start))
+            return false;
+        key("rule");
+        rule(message.rule);
+        key("paused");
+        m_writer.Bool(message.paused);
+        if (message.lastSent) {
+            key("lastSent");
+            if (!instant(*message.lastSent))
+                return false;
+        }
+        key("subject");
+        text(message.subject);
+        return m_writer.EndObject();
+    }
+
+    bool entry(const LogEntry& entry)
+    {
+        m_writer.StartObject();
+        key("id");
+        uuid(entry.id);
+        key("at");
+        if (!instant(entry.at))
+            return false;
+        key("title");
+        text(entry.title);
+        key("to");
+        text(entry.to);
+        key("channel");
+        channel(entry.channel);
+        key("ok");
+        m_writer.Bool(entry.ok);
+        key("note");
+        text(entry.note);
+        return m_writer.EndObject();
+    }
+
+    rapidjson::StringBuffer m_buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+};
+
+// ---- Reading
+
+// Far deeper than a plan file goes (six levels); a document nested deeper is refused while it is
+// parsed, before it costs more than a bounded amount of memory.
+constexpr int maxDepth = 512;
+
+// Passes the reader's events on to the document, counting how deep they nest.
+class DepthLimit {
+public:
+    explicit DepthLimit(rapidjson::Document& document) : m_document(document) {}
+
+    bool tooDeep() const { return m_tooDeep; }
+
+    // The reader's handler interface.
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* s, SizeType length, bool copy)
+    {
+        return m_document.RawNumber(s, length, copy);
+    }
+    bool String(const char* s, SizeType length, bool copy)
+    {
+        return m_document.String(s, length, copy);
+    }
+    bool Key(const char* s, SizeType length, bool copy) { return m_document.Key(s, length, copy); }
+    bool StartObject() { return enter() && m_document.StartObject(); }
+    bool EndObject(SizeType count) { return leave() && m_document.EndObject(count); }
+    bool StartArray() { return enter() && m_document.StartArray(); }
+    bool EndArray(SizeType count) { return leave() && m_document.EndArray(count); }
+
+private:
+    bool enter()
+    {
+        m_tooDeep = ++m_depth > maxDepth;
+        return !m_tooDeep;
+    }
+    bool leave()
+    {
+        --m_depth;
+        return true;
+    }
+
+    rapidjson::Document& m_document;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
+
+QString typeName(const Value& value)
+{
+    switch (value.GetType()) {
+    case rapidjson::kNullType:
+        return QStringLiteral("null");
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+        return QStringLiteral("a Boolean");
+    case rapidjson::kObjectType:
+        return QStringLiteral("an object");
+    case rapidjson::kArrayType:
+        return QStringLiteral("an array");
+    case rapidjson::kStringType:
+        return QStringLiteral("a string");
+    case rapidjson::kNumberType:
+        return QStringLiteral("a number");
+    }
+    return {};
+}
+
+bool isUuidForm(QByteArrayView form)
+{
+    if (form.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < form.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = form[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (hyphen ? c != '-' : !hex)
+            return false;
+    }
+    return true;
+}
+
+Repeat withoutPayload(Kind kind)
+{
+    switch (kind) {
+    case Kind::daily:
+        return Repeat::daily();
+    case Kind::monthly:
+        return Repeat::monthly();
+    case Kind::yearly:
+        return Repeat::yearly();
+    default:
+        return Repeat::never();
+    }
+}
+
+// Reads the records out of a parsed document. The first fault stops the walk: every later read
+// returns nothing at once, and the readers on the way back up prefix the fault's path.
+class Walker {
+public:
+    std::optional<Saved> saved(const Value& root)
+    {
+        if (!root.IsObject())
+            return mismatch("an object", root);
+        auto messages = field(root, "messages", &Walker::messages);
+        auto log = field(root, "log", &Walker::entries);
+        if (failed())
+            return std::nullopt;
+        return Saved{std::move(*messages), std::move(*log)};
+    }
+
+    DecodeError error;
+
+private:
+    bool failed() const { return !error.text.isEmpty(); }
+
+    std::nullopt_t fail(QString text)
+    {
+        error.text = std::move(text);
+        return std::nullopt;
+    }
+
+    std::nullopt_t mismatch(const char* expected, const Value& found)
+    {
+        return fail(QStringLiteral("Expected %1 but found %2.")
+                        .arg(QLatin1StringView(expected), typeName(found)));
+    }
+
+    // Puts a member name or an index ("[3]") in front of the path of the fault.
+    std::nullopt_t inside(QString place)
+    {
+        if (!error.path.isEmpty() && !error.path.startsWith(u'['))
+            place += u'.';
+        error.path.prepend(place);
+        return std::nullopt;
+    }
+
+    // A member that must be there and not null, read by `read`.
+    template <typename T>
+    std::optional<T> field(const Value& object, const char* name,
+                           std::optional<T> (Walker::*read)(const Value&))
+    {
+        if (failed())
+            return std::nullopt;
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd() || found->value.IsNull()) {
+            fail(QStringLiteral("The required member is missing or null."));
+            return inside(QLatin1StringView(name));
+        }
+        auto result = (this->*read)(found->value);
+        if (!result)
+            return inside(QLatin1StringView(name));
+        return result;
+    }
+
+    template <typename T>
+    std::optional<QList<T>> list(const Value& value, std::optional<T> (Walker::*read)(const Value&))
+    {
+        if (!value.IsArray())
+            return mismatch("an array", value);
+        QList<T> items;
+        items.reserve(value.Size());
+        for (SizeType i = 0; i < value.Size(); ++i) {
+            auto item = (this->*read)(value[i]);
+            if (!item)
+                return inside(QStringLiteral("[%1]").arg(i));
+            items.append(std::move(*item));
+        }
+        return items;
+    }
+
+    std::optional<QList<PlannedMessage>> messages(const Value& v)
+    {
+        return list(v, &Walker::message);
+    }
+    std::optional<QList<Recipient>> recipients(const Value& v)
+    {
+        return list(v, &Walker::recipient);
+    }
+    std::optional<QList<LogEntry>> entries(const Value& v) { return list(v, &Walker::entry); }
+
+    std::optional<QString> text(const Value& value)
+    {
+        if (!value.IsString())
+            return mismatch("a string", value);
+        return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
+    }
+
+    std::optional<bool> boolean(const Value& value)
+    {
+        if (!value.IsBool())
+            return mismatch("a Boolean", value);
+        return value.GetBool();
+    }
+
+    // Any JSON number: integers, fractions, exponents, negatives.
+    std::optional<Instant> instant(const Value& value)
+    {
+        if (!value.IsNumber())
+            return mismatch("a number", value);
+        return Instant{value.GetDouble()};
+    }
+
+    // Optional: absent and null both mean none.
+    std::optional<std::optional<Instant>> optionalInstant(const Value& object, const char* name)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd() || found->value.IsNull())
+            return std::optional<Instant>();
+        auto result = instant(found->value);
+        if (!result)
+            return inside(QLatin1StringView(name));
+        return result;
+    }
+
+    // A whole number that fits 64 bits, whichever form it is written in (3, 3.0, 3e0).
+    std::optional<std::int64_t> integer(const Value& value)
+    {
+        if (!value.IsNumber())
+            return mismatch("an integer", value);
+        if (value.IsInt64())
+            return value.GetInt64();
+        constexpr double limit = 9223372036854775808.0; // 2^63
+        const double d = value.GetDouble();
+        if (value.IsDouble() && std::trunc(d) == d && d >= -limit && d < limit)
+            return std::int64_t(d);
+        return fail(QStringLiteral("The number is not a whole number that fits 64 bits."));
+    }
+
+    // Weekday members outside int's range cannot name a weekday, like any member outside 1 to 7;
+    // they are kept as the nearest int so that they stay members that never match.
+    std::optional<int> weekday(const Value& value)
+    {
+        const auto n = integer(value);
+        if (!n)
+            return std::nullopt;
+        return int(std::clamp<std::int64_t>(*n, INT_MIN, INT_MAX));
+    }
+
+    std::optional<std::set<int>> weekdays(const Value& value)
+    {
+        const auto days = list(value, &Walker::weekday);
+        if (!days)
+            return std::nullopt;
+        return std::set<int>(days->begin(), days->end());
+    }
+
+    std::optional<QUuid> uuid(const Value& value)
+    {
+        if (!value.IsString())
+            return mismatch("a UUID string", value);
+        const QByteArrayView form(value.GetString(), qsizetype(value.GetStringLength()));
+        if (!isUuidForm(form))
+            return fail(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
+        return QUuid::fromString(form);
+    }
+
+    std::optional<Channel> channel(const Value& value)
+    {
+        if (!value.IsString())
+            return mismatch("a string", value);
+        const QByteArrayView raw(value.GetString(), qsizetype(value.GetStringLength()));
+        for (Channel c : Channels::allCases) {
+            if (rawUtf8(c) == raw)
+                return c;
+        }
+        return fail(QStringLiteral("Cannot initialize Channel from invalid String value %1.")
+                        .arg(QString::fromUtf8(raw)));
+    }
+
+    std::optional<Repeat> rule(const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        const Case* found = nullptr;
+        const Value* payload = nullptr;
+        int count = 0;
+        for (const auto& member : value.GetObject()) {
+            const QByteArrayView name(member.name.GetString(),
+                                      qsizetype(member.name.GetStringLength()));
+            for (const Case& c : cases) {
+                if (name == QByteArrayView(c.name)) {
+                    ++count;
+                    found = &c;
+                    payload = &member.value;
+                }
+            }
+        }
+        if (count != 1)
+            return fail(QStringLiteral("Invalid number of keys found, expected one."));
+        auto result = rulePayload(found->kind, *payload);
+        if (!result)
+            return inside(QLatin1StringView(found->name));
+        return result;
+    }
+
+    std::optional<Repeat> rulePayload(Kind kind, const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        if (kind == Kind::weekly) {
+            auto days = field(value, "_0", &Walker::weekdays);
+            if (!days)
+                return std::nullopt;
+            return Repeat::weekly(std::move(*days));
+        }
+        if (kind == Kind::everyDays) {
+            const auto n = field(value, "_0", &Walker::integer);
+            if (!n)
+                return std::nullopt;
+            return Repeat::everyDays(*n);
+        }
+        return withoutPayload(kind);
+    }
+
+    // Records are built whole at the end, so a fresh id is never drawn only to be replaced.
+    std::optional<Recipient> recipient(const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        auto id = field(value, "id", &Walker::uuid);
+        auto name = field(value, "name", &Walker::text);
+        auto address = field(value, "address", &Walker::text);
+        auto isGroup = field(value, "isGroup", &Walker::boolean);
+        if (failed())
+            return std::nullopt;
+        return Recipient{.id = *id,
+                         .name = std::move(*name),
+                         .address = std::move(*address),
+                         .isGroup = *isGroup};
+    }
+
+    std::optional<PlannedMessage> message(const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        auto id = field(value, "id", &Walker::uuid);
+        auto title = field(value, "title", &Walker::text);
+        auto channel = field(value, "channel", &Walker::channel);
+        auto recipients = field(value, "recipients", &Walker::recipients);
+        auto text = field(value, "text", &Walker::text);
+        auto start = field(value, "start", &Walker::instant);
+        auto rule = field(value, "rule", &Walker::rule);
+        auto paused = field(value, "paused", &Walker::boolean);
+        auto lastSent = failed() ? std::nullopt : optionalInstant(value, "lastSent");
+        auto subject = field(value, "subject", &Walker::text);
+        if (failed())
+            return std::nullopt;
+        return PlannedMessage{.id = *id,
+                              .title = std::move(*title),
+                              .channel = *channel,
+                              .recipients = std::move(*recipients),
+                              .text = std::move(*text),
+                              .start = *start,
+                              .rule = std::move(*rule),
+                              .paused = *paused,
+                              .lastSent = *lastSent,
+                              .subject = std::move(*subject)};
+    }
+
+    std::optional<LogEntry> entry(const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        auto id = field(value, "id", &Walker::uuid);
+        auto at = field(value, "at", &Walker::instant);
+        auto title = field(value, "title", &Walker::text);
+        auto to = field(value, "to", &Walker::text);
+        auto channel = field(value, "channel", &Walker::channel);
+        auto ok = field(value, "ok", &Walker::boolean);
+        auto note = field(value, "note", &Walker::text);
+        if (failed())
+            return std::nullopt;
+        return LogEntry{.id = *id,
+                        .at = *at,
+                        .title = std::move(*title),
+                        .to = std::move(*to),
+                        .channel = *channel,
+                        .ok = *ok,
+                        .note = std::move(*note)};
+    }
+};
+
+// Full precision: an instant must read back as exactly the double that was written.
+// Iterative: nesting costs heap, never call stack.
+constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseFullPrecisionFlag;
+
+std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
+{
+    // JSON has no place for a raw NUL, and the reader would take one for the end of the text.
+    if (const void* nul = std::memchr(bytes.data(), 0, size_t(bytes.size()))) {
+        const auto at = static_cast<const char*>(nul) - bytes.data();
+        return DecodeError{{},
+                           QStringLiteral("The data is not valid JSON: a NUL character "
+                                          "at offset %1.")
+                               .arg(at)};
+    }
+    rapidjson::MemoryStream memory(bytes.data(), size_t(bytes.size()));
+    // Also passes over a UTF-8 byte order mark.
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& document) {
+        DepthLimit handler(document);
+        result = reader.Parse<parseFlags>(stream, handler);
+        tooDeep = handler.tooDeep();
+        return !result.IsError();
+    };
+    rapidjson::Document document;
+    document.Populate(generate);
+    if (tooDeep)
+        return DecodeError{
+            {}, QStringLiteral("The data is nested deeper than %1 levels.").arg(maxDepth)};
+    if (result.IsError())
+        return DecodeError{{},
+                           QStringLiteral("The data is not valid JSON: %1 (offset %2).")
+                               .arg(QLatin1StringView(GetParseError_En(result.Code())))
+                               .arg(result.Offset())};
+    return document;
+}
+
+} // namespace
+
+std::optional<QByteArray> encode(const Saved& saved)
+{
+    Encoder encoder;
+    if (!encoder.saved(saved))
+        return std::nullopt;
+    return encoder.bytes();
+}
+
+Decoded decode(QByteArrayView bytes)
+{
+    auto parsed = parse(bytes);
+    if (auto* error = std::get_if<DecodeError>(&parsed))
+        return std::move(*error);
+    Walker walker;
+    auto saved = walker.saved(std::get<rapidjson::Document>(parsed));
+    if (!saved)
+        return std::move(walker.error);
+    return std::move(*saved);
+}
+
+} // namespace PlanFile
