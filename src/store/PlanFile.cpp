@@ -1,9 +1,18 @@
 #include "store/PlanFile.h"
 
+#include <QStringEncoder>
+
+// Every x86-64 processor has SSE2; RapidJSON then copies runs of plain text and skips
+// whitespace 16 bytes at a time. Both stay inside the bounds they are given.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <rapidjson/document.h>
 #include <rapidjson/encodedstream.h>
@@ -13,6 +22,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <set>
+#include <vector>
 
 namespace PlanFile {
 namespace {
@@ -59,7 +69,12 @@ const QByteArray& rawUtf8(Channel channel)
 
 class Encoder {
 public:
-    Encoder() : m_writer(m_buffer) {}
+    // Room for a typical plan from the start: growing by half again each time would copy a
+    // large plan's bytes several times over.
+    explicit Encoder(const Saved& saved)
+        : m_buffer(nullptr, size_t(512 * saved.messages.size() + 256 * saved.log.size() + 64)),
+          m_writer(m_buffer)
+    {}
 
     bool saved(const Saved& saved)
     {
@@ -90,8 +105,31 @@ private:
     template <size_t N> void key(const char (&name)[N]) { m_writer.Key(name, N - 1); }
 
     void bytes(const QByteArray& utf8) { m_writer.String(utf8.constData(), SizeType(utf8.size())); }
-    void text(const QString& text) { bytes(text.toUtf8()); }
-    void uuid(const QUuid& id) { bytes(id.toByteArray(QUuid::WithoutBraces).toUpper()); }
+
+    // Converted into one buffer that is reused, not into a new array per string.
+    void text(QStringView text)
+    {
+        m_utf8.resize(size_t(m_toUtf8.requiredSpace(text.size())));
+        const char* end = m_toUtf8.appendToBuffer(m_utf8.data(), text);
+        m_writer.String(m_utf8.data(), SizeType(end - m_utf8.data()));
+    }
+
+    // Upper-case hexadecimal in the 8-4-4-4-12 form.
+    void uuid(const QUuid& id)
+    {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        const QByteArray octets = id.toRfc4122();
+        char form[36];
+        char* out = form;
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *out++ = '-';
+            const auto octet = static_cast<unsigned char>(octets[i]);
+            *out++ = digits[octet >> 4];
+            *out++ = digits[octet & 0xF];
+        }
+        m_writer.String(form, SizeType(sizeof form));
+    }
     void channel(Channel channel) { bytes(rawUtf8(channel)); }
     // The writer gives the shortest digits that read back as the same double, and refuses
     // infinities and NaN.
@@ -186,6 +224,8 @@ private:
 
     rapidjson::StringBuffer m_buffer;
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+    QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::vector<char> m_utf8;
 };
 
 // ---- Reading
@@ -260,16 +300,80 @@ QString typeName(const Value& value)
     return {};
 }
 
-bool isUuidForm(QByteArrayView form)
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Only the 36-character 8-4-4-4-12 form, hexadecimal digits in either case.
+std::optional<QUuid> uuidFrom(QByteArrayView form)
 {
     if (form.size() != 36)
-        return false;
-    for (qsizetype i = 0; i < form.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const char c = form[i];
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (hyphen ? c != '-' : !hex)
+        return std::nullopt;
+    std::array<char, 16> octets;
+    size_t n = 0;
+    for (qsizetype i = 0; i < form.size(); i += 2) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (form[i] != '-')
+                return std::nullopt;
+            ++i;
+        }
+        const int high = hexValue(form[i]);
+        const int low = hexValue(form[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        octets[n++] = char(high << 4 | low);
+    }
+    return QUuid::fromRfc4122(QByteArrayView(octets.data(), qsizetype(octets.size())));
+}
+
+// RFC 3629 (Unicode's table of well-formed sequences): no overlong forms, no surrogates, nothing
+// past U+10FFFF. Runs of ASCII are passed eight bytes at a time.
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        std::uint64_t eight;
+        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080u) == 0)) {
+            p += 8;
+            continue;
+        }
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 4;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead < 0xF0 || lead > 0xF4)
             return false;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+        else if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+        if (end - p < length || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += length;
     }
     return true;
 }
@@ -443,10 +547,11 @@ private:
     {
         if (!value.IsString())
             return mismatch("a UUID string", value);
-        const QByteArrayView form(value.GetString(), qsizetype(value.GetStringLength()));
-        if (!isUuidForm(form))
+        const auto id =
+            uuidFrom(QByteArrayView(value.GetString(), qsizetype(value.GetStringLength())));
+        if (!id)
             return fail(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
-        return QUuid::fromString(form);
+        return id;
     }
 
     std::optional<Channel> channel(const Value& value)
@@ -576,10 +681,8 @@ private:
 };
 
 // Full precision: an instant must read back as exactly the double that was written.
-// Iterative: nesting costs heap, never call stack.
-constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseFullPrecisionFlag;
+// Iterative: nesting costs heap, never call stack. (UTF-8 is checked beforehand, in one pass.)
+constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 
 std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
 {
@@ -591,6 +694,8 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
                                           "at offset %1.")
                                .arg(at)};
     }
+    if (!isUtf8(bytes))
+        return DecodeError{{}, QStringLiteral("The data is not valid UTF-8.")};
     rapidjson::MemoryStream memory(bytes.data(), size_t(bytes.size()));
     // Also passes over a UTF-8 byte order mark.
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
@@ -620,7 +725,7 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
 
 std::optional<QByteArray> encode(const Saved& saved)
 {
-    Encoder encoder;
+    Encoder encoder(saved);
     if (!encoder.saved(saved))
         return std::nullopt;
     return encoder.bytes();

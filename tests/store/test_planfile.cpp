@@ -250,7 +250,14 @@ private Q_SLOTS:
         row("NUL after the document", {}, document + QByteArray(1, '\0'), "");
         row("comment", {}, "/**/" + document, "");
         row("trailing comma", "]}", "],}", "");
-        row("invalid UTF-8", R"("title":"T")", "\"title\":\"T\xff\"", "");
+        row("invalid UTF-8", R"("title":"T")", "\"title\":\"T\xff\"", "",
+            "The data is not valid UTF-8.");
+        row("UTF-8 overlong", R"("title":"T")", "\"title\":\"\xc0\xaf\"", "");
+        row("UTF-8 overlong, three bytes", R"("title":"T")", "\"title\":\"\xe0\x80\xaf\"", "");
+        row("UTF-8 surrogate", R"("title":"T")", "\"title\":\"\xed\xa0\x80\"", "");
+        row("UTF-8 past U+10FFFF", R"("title":"T")", "\"title\":\"\xf4\x90\x80\x80\"", "");
+        row("UTF-8 cut short", R"("title":"T")", "\"title\":\"\xe2\x82\"", "");
+        row("UTF-8 stray continuation", R"("title":"T")", "\"title\":\"abcdefgh\x80\"", "");
         row("lone surrogate escape", R"("title":"T")", R"("title":"\ud800")", "");
         row("NaN", R"("start":762512400)", R"("start":NaN)", "");
         row("number out of range", R"("start":762512400)", R"("start":1e400)", "");
@@ -385,6 +392,10 @@ private Q_SLOTS:
         row("escaped slash", R"("text":"Hi {first}")", R"("text":"a\/b")", R"("text":"a/b")");
         row("escaped non-ASCII", R"("text":"Hi {first}")", R"("text":"\u00e9\ud83d\ude00")",
             "\"text\":\"\xc3\xa9\xf0\x9f\x98\x80\"");
+        row("UTF-8 at the edges of the valid ranges", R"("text":"Hi {first}")",
+            "\"text\":"
+            "\"\xc2\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\"",
+            R"("text":"\u0080\ud7ff\ue000\uffff\ud800\udc00\udbff\udfff")");
         row("unknown members everywhere", {},
             R"({"version":2,"messages":[)" +
                 QByteArray(message)
