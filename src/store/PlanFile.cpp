@@ -687,7 +687,9 @@ constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag | rapidjson::kPar
 std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
 {
     // JSON has no place for a raw NUL, and the reader would take one for the end of the text.
-    if (const void* nul = std::memchr(bytes.data(), 0, size_t(bytes.size()))) {
+    const void* nul =
+        bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size()));
+    if (nul) {
         const auto at = static_cast<const char*>(nul) - bytes.data();
         return DecodeError{{},
                            QStringLiteral("The data is not valid JSON: a NUL character "

@@ -243,6 +243,7 @@ private Q_SLOTS:
 
         row("not JSON", {}, R"({"messages":[)", "");
         row("empty", {}, "", "");
+        row("no bytes at all", {}, QByteArray(), "");
         row("top level an array", {}, "[]", "", "Expected an object but found an array.");
         row("top level a string", {}, R"("plan")", "");
         row("text after the document", {}, document + "x", "");

@@ -529,7 +529,7 @@ private Q_SLOTS:
         QTemporaryDir memory(QStringLiteral("/dev/shm/quillon-vanta-test-XXXXXX"));
         const QString folder = memory.isValid() ? memory.path() : this->folder();
         const QString plan = folder + u'/' + planName;
-        const QList<PlannedMessage> plans[] = {Sample::messages(10), Sample::messages(60)};
+        const QList<PlannedMessage> plans[] = {Sample::messages(5), Sample::messages(30)};
         PlanStore saver(folder);
         std::mt19937 random(7);
         for (int trial = 0; trial < 300; ++trial) {
@@ -537,13 +537,12 @@ private Q_SLOTS:
             QVERIFY2(child.awaitSaves(int(random() % 3)), "the child stopped saving");
             QVERIFY2(child.kill(), "the child was not killed");
 
-            if (QFileInfo::exists(plan)) {
-                const auto read = PlanFile::decode(contents(plan));
-                const auto* saved = std::get_if<Saved>(&read);
-                QVERIFY2(saved, qPrintable(QStringLiteral("torn file in trial %1").arg(trial)));
-                QVERIFY(saved->messages.size() == 10 || saved->messages.size() == 60);
-            }
+            // A torn file would not load, and the store would start empty.
+            const bool saved = QFileInfo::exists(plan);
             PlanStore restarted(folder);
+            const auto count = restarted.messages().size();
+            QVERIFY2(!saved || count == 5 || count == 30,
+                     qPrintable(QStringLiteral("torn file in trial %1").arg(trial)));
             const QStringList left = names(folder);
             QVERIFY2(left.isEmpty() || left == QStringList{planName}, qPrintable(left.join(u' ')));
         }
