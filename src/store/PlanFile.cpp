@@ -114,22 +114,29 @@ private:
         m_writer.String(m_utf8.data(), SizeType(end - m_utf8.data()));
     }
 
-    // Upper-case hexadecimal in the 8-4-4-4-12 form.
+    // Upper-case hexadecimal in the 8-4-4-4-12 form, the octets in RFC 4122 order.
     void uuid(const QUuid& id)
     {
         static constexpr char digits[] = "0123456789ABCDEF";
-        const QByteArray octets = id.toRfc4122();
+        std::array<unsigned char, 16> octets{};
+        for (int i = 0; i < 4; ++i)
+            octets[size_t(i)] = static_cast<unsigned char>(id.data1 >> (24 - 8 * i));
+        octets[4] = static_cast<unsigned char>(id.data2 >> 8);
+        octets[5] = static_cast<unsigned char>(id.data2);
+        octets[6] = static_cast<unsigned char>(id.data3 >> 8);
+        octets[7] = static_cast<unsigned char>(id.data3);
+        std::copy(std::begin(id.data4), std::end(id.data4), octets.begin() + 8);
         char form[36];
         char* out = form;
-        for (int i = 0; i < 16; ++i) {
+        for (size_t i = 0; i < octets.size(); ++i) {
             if (i == 4 || i == 6 || i == 8 || i == 10)
                 *out++ = '-';
-            const auto octet = static_cast<unsigned char>(octets[i]);
-            *out++ = digits[octet >> 4];
-            *out++ = digits[octet & 0xF];
+            *out++ = digits[octets[i] >> 4];
+            *out++ = digits[octets[i] & 0xF];
         }
         m_writer.String(form, SizeType(sizeof form));
     }
+
     void channel(Channel channel) { bytes(rawUtf8(channel)); }
     // The writer gives the shortest digits that read back as the same double, and refuses
     // infinities and NaN.
@@ -259,20 +266,23 @@ public:
     }
     bool Key(const char* s, SizeType length, bool copy) { return m_document.Key(s, length, copy); }
     bool StartObject() { return enter() && m_document.StartObject(); }
-    bool EndObject(SizeType count) { return leave() && m_document.EndObject(count); }
+    bool EndObject(SizeType count)
+    {
+        --m_depth;
+        return m_document.EndObject(count);
+    }
     bool StartArray() { return enter() && m_document.StartArray(); }
-    bool EndArray(SizeType count) { return leave() && m_document.EndArray(count); }
+    bool EndArray(SizeType count)
+    {
+        --m_depth;
+        return m_document.EndArray(count);
+    }
 
 private:
     bool enter()
     {
         m_tooDeep = ++m_depth > maxDepth;
         return !m_tooDeep;
-    }
-    bool leave()
-    {
-        --m_depth;
-        return true;
     }
 
     rapidjson::Document& m_document;
