@@ -81,9 +81,11 @@ void PlanStore::setLog(QList<LogEntry> log)
 void PlanStore::load()
 {
     // No file (or a dangling link) is a fresh start: nothing is read and nothing written.
-    if (!QFileInfo::exists(m_url))
+    const QFileInfo file(m_url);
+    if (!file.exists())
         return;
-    const auto bytes = readWhole(m_url);
+    // Only a regular file is read: a folder cannot be, and a pipe would block the start.
+    const auto bytes = file.isFile() ? readWhole(m_url) : std::nullopt;
     if (!bytes) {
         m_unreadable = true;
         return;

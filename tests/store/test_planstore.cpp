@@ -18,6 +18,7 @@
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -413,22 +414,33 @@ private Q_SLOTS:
     void unreadableFileIsSetAsideAndSurvives_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("folderInstead");
-        QTest::newRow("invalid JSON") << QByteArray(R"({"messages":[{"id":)") << false;
-        QTest::newRow("another shape") << QByteArray(R"({"messages":{},"log":[]})") << false;
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("a folder by that name") << QByteArray("kept") << true;
+        QTest::addColumn<QString>("kind"); // of what stands at "plan.json"
+        const QString file = QStringLiteral("file");
+        QTest::newRow("invalid JSON") << QByteArray(R"({"messages":[{"id":)") << file;
+        QTest::newRow("another shape") << QByteArray(R"({"messages":{},"log":[]})") << file;
+        QTest::newRow("empty") << QByteArray() << file;
+        QTest::newRow("a folder by that name") << QByteArray("kept") << QStringLiteral("folder");
+        // Reading one would wait for a writer forever.
+        QTest::newRow("a named pipe") << QByteArray() << QStringLiteral("pipe");
     }
 
     void unreadableFileIsSetAsideAndSurvives()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, folderInstead);
+        QFETCH(QString, kind);
+        const bool folderInstead = kind == QStringLiteral("folder");
         QDir().mkpath(folderInstead ? plan() : folder());
-        put(folderInstead ? plan() + QStringLiteral("/inside") : plan(), bytes);
+        if (kind == QStringLiteral("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(plan()).constData(), 0600), 0);
+        else
+            put(folderInstead ? plan() + QStringLiteral("/inside") : plan(), bytes);
         const auto holdsTheOriginal = [&](const QString& path) {
-            return folderInstead ? contents(path + QStringLiteral("/inside")) == bytes
-                                 : QFileInfo(path).isFile() && contents(path) == bytes;
+            const QFileInfo info(path);
+            if (folderInstead)
+                return contents(path + QStringLiteral("/inside")) == bytes;
+            if (kind == QStringLiteral("pipe"))
+                return info.exists() && !info.isFile() && !info.isDir();
+            return info.isFile() && contents(path) == bytes;
         };
         const auto messages = Sample::messages(3);
         QString aside;
