@@ -54,7 +54,7 @@ QString asideName(const QString& path)
 
 PlanStore::PlanStore(std::optional<QString> folder, QObject* parent) : QObject(parent)
 {
-    const QString path = folder.value_or(dataFolder());
+    const QString path = folder ? *folder : dataFolder();
     // A folder that cannot be made shows later as saves that fail, which stay silent.
     QDir().mkpath(path.isEmpty() ? QStringLiteral(".") : path);
     m_url = QDir(path).absoluteFilePath(QStringLiteral("plan.json"));

@@ -33,6 +33,8 @@ public:
     QString url() const { return m_url; }
 
 Q_SIGNALS:
+    // "AboutToChange" comes before the new value is visible; "Changed" once it is in place and
+    // the save is done.
     void messagesAboutToChange();
     void messagesChanged();
     void logAboutToChange();
