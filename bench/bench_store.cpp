@@ -1,12 +1,12 @@
+#include "store/DurableFile.h"
 #include "store/PlanFile.h"
 #include "store/PlanStore.h"
 #include "store/SamplePlan.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 // Every edit of the plan costs one save: both lists encoded and written durably (fdatasync and
 // a folder fsync included), so these run against the real disk in the system's temporary folder.
@@ -56,6 +56,18 @@ void encode(benchmark::State& state)
         benchmark::DoNotOptimize(PlanFile::encode(saved));
 }
 BENCHMARK(encode)->Arg(1000)->Arg(10000)->Apply(medians);
+
+// The disk's part alone: temporary file, fdatasync, rename, folder fsync.
+void durableWrite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.json"));
+    const auto bytes =
+        PlanFile::encode({Sample::messages(int(state.range(0))), Sample::log(logEntries)});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DurableFile::write(path, *bytes));
+}
+BENCHMARK(durableWrite)->Arg(1000)->Arg(10000)->Apply(medians);
 
 // Reading the file whole and decoding it: the load step at start.
 void load(benchmark::State& state)
