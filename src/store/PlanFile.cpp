@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -241,12 +242,16 @@ private:
 // parsed, before it costs more than a bounded amount of memory.
 constexpr int maxDepth = 512;
 
-// Passes the reader's events on to the document, counting how deep they nest.
-class DepthLimit {
+// Passes the reader's events on to the document. On the way it refuses absurd nesting, and it
+// turns number literals into values itself: std::from_chars rounds every decimal form correctly,
+// so an instant reads back as exactly the double that was written, and it reports what no
+// double can hold instead of making it infinite.
+class Events {
 public:
-    explicit DepthLimit(rapidjson::Document& document) : m_document(document) {}
+    explicit Events(rapidjson::Document& document) : m_document(document) {}
 
-    bool tooDeep() const { return m_tooDeep; }
+    // Why the events were stopped, if they were.
+    const QString& refusal() const { return m_refusal; }
 
     // The reader's handler interface.
     bool Null() { return m_document.Null(); }
@@ -256,9 +261,23 @@ public:
     bool Int64(int64_t i) { return m_document.Int64(i); }
     bool Uint64(uint64_t u) { return m_document.Uint64(u); }
     bool Double(double d) { return m_document.Double(d); }
-    bool RawNumber(const char* s, SizeType length, bool copy)
+    bool RawNumber(const char* text, SizeType length, bool)
     {
-        return m_document.RawNumber(s, length, copy);
+        const char* end = text + length;
+        const bool whole =
+            std::none_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; });
+        std::int64_t i;
+        if (whole && std::from_chars(text, end, i).ec == std::errc())
+            return m_document.Int64(i);
+        std::uint64_t u;
+        if (whole && std::from_chars(text, end, u).ec == std::errc())
+            return m_document.Uint64(u);
+        double d;
+        const auto [stop, error] = std::from_chars(text, end, d);
+        if (error == std::errc() && stop == end)
+            return m_document.Double(d);
+        return refuse(QStringLiteral("The number %1 cannot be represented as a double.")
+                          .arg(QLatin1StringView(text, length)));
     }
     bool String(const char* s, SizeType length, bool copy)
     {
@@ -281,13 +300,20 @@ public:
 private:
     bool enter()
     {
-        m_tooDeep = ++m_depth > maxDepth;
-        return !m_tooDeep;
+        if (++m_depth <= maxDepth)
+            return true;
+        return refuse(QStringLiteral("The data is nested deeper than %1 levels.").arg(maxDepth));
+    }
+
+    bool refuse(QString why)
+    {
+        m_refusal = std::move(why);
+        return false;
     }
 
     rapidjson::Document& m_document;
     int m_depth = 0;
-    bool m_tooDeep = false;
+    QString m_refusal;
 };
 
 QString typeName(const Value& value)
@@ -690,9 +716,10 @@ private:
     }
 };
 
-// Full precision: an instant must read back as exactly the double that was written.
-// Iterative: nesting costs heap, never call stack. (UTF-8 is checked beforehand, in one pass.)
-constexpr unsigned parseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Iterative: nesting costs heap, never call stack. Numbers come as text, for Events to convert.
+// (UTF-8 is checked beforehand, in one pass.)
+constexpr unsigned parseFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
 {
@@ -713,18 +740,17 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
     rapidjson::Reader reader;
     rapidjson::ParseResult result;
-    bool tooDeep = false;
+    QString refusal;
     auto generate = [&](rapidjson::Document& document) {
-        DepthLimit handler(document);
-        result = reader.Parse<parseFlags>(stream, handler);
-        tooDeep = handler.tooDeep();
+        Events events(document);
+        result = reader.Parse<parseFlags>(stream, events);
+        refusal = events.refusal();
         return !result.IsError();
     };
     rapidjson::Document document;
     document.Populate(generate);
-    if (tooDeep)
-        return DecodeError{
-            {}, QStringLiteral("The data is nested deeper than %1 levels.").arg(maxDepth)};
+    if (!refusal.isEmpty())
+        return DecodeError{{}, refusal};
     if (result.IsError())
         return DecodeError{{},
                            QStringLiteral("The data is not valid JSON: %1 (offset %2).")

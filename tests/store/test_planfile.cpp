@@ -262,6 +262,10 @@ private Q_SLOTS:
         row("lone surrogate escape", R"("title":"T")", R"("title":"\ud800")", "");
         row("NaN", R"("start":762512400)", R"("start":NaN)", "");
         row("number out of range", R"("start":762512400)", R"("start":1e400)", "");
+        row("number past the largest double", R"("start":762512400)", R"("start":100e307)", "",
+            "The number 100e307 cannot be represented as a double.");
+        row("number below the smallest double", R"("start":762512400)", R"("start":1e-400)", "",
+            "The number 1e-400 cannot be represented as a double.");
         row("messages missing", {}, R"({"log":[]})", "messages",
             "The required member is missing or null.");
         row("log null", {}, R"({"messages":[],"log":null})", "log");
@@ -387,6 +391,11 @@ private Q_SLOTS:
         row("weekday beyond 32 bits stays a member that never matches", rule,
             R"("rule":{"weekly":{"_0":[5000000000]}})", R"("rule":{"weekly":{"_0":[2147483647]}})");
         row("instant as an exponent", start, R"("start":7.625124E8)", start);
+        row("zero with a large exponent", start, R"("start":0e308)", R"("start":0)");
+        row("rounded down to the largest double", start, R"("start":1.7976931348623158e308)",
+            R"("start":1.7976931348623157e308)");
+        row("rounded up to the smallest subnormal", start, R"("start":2.4703282292062328e-324)",
+            R"("start":5e-324)");
         row("instant with trailing zeros", start, R"("start":762512400.000)", start);
         row("instant as a huge integer", start, R"("start":76251240000000000000000e-14)", start);
         row("lowercase UUID", id, QByteArray(id).toLower(), id);
