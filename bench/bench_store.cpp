@@ -48,12 +48,16 @@ void save(benchmark::State& state)
 }
 BENCHMARK(save)->Arg(1000)->Arg(10000)->Apply(medians);
 
-// The encoding alone, the part of a save that is not the disk's.
+// The encoding alone, the part of a save that is not the disk's, into an array kept between
+// saves as the store keeps it.
 void encode(benchmark::State& state)
 {
     const PlanFile::Saved saved{Sample::messages(int(state.range(0))), Sample::log(logEntries)};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlanFile::encode(saved));
+    QByteArray bytes;
+    for (auto _ : state) {
+        PlanFile::encode(saved, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
 }
 BENCHMARK(encode)->Arg(1000)->Arg(10000)->Apply(medians);
 

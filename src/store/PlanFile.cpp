@@ -2,8 +2,8 @@
 
 #include <QStringEncoder>
 
-// Every x86-64 processor has SSE2; RapidJSON then copies runs of plain text and skips
-// whitespace 16 bytes at a time. Both stay inside the bounds they are given.
+// Every x86-64 processor has SSE2; RapidJSON then skips whitespace 16 bytes at a time, within
+// the bounds of the input.
 #if defined(__SSE2__)
 #define RAPIDJSON_SSE2
 #endif
@@ -20,7 +20,6 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <set>
 #include <vector>
@@ -68,14 +67,66 @@ const QByteArray& rawUtf8(Channel channel)
 
 // ---- Writing
 
+// RapidJSON's output stream, straight into a QByteArray whose capacity is used as it stands and
+// kept when the bytes are done.
+class ByteStream {
+public:
+    using Ch = char;
+
+    explicit ByteStream(QByteArray& bytes) : m_bytes(bytes)
+    {
+        m_bytes.resize(std::max<qsizetype>(m_bytes.capacity(), 4096));
+        m_begin = m_bytes.data();
+        m_end = m_begin;
+        m_limit = m_begin + m_bytes.size();
+    }
+
+    void Put(char c)
+    {
+        reserve(1);
+        *m_end++ = c;
+    }
+    void Flush() {}
+
+    void reserve(size_t count)
+    {
+        if (size_t(m_limit - m_end) < count)
+            grow(count);
+    }
+    void putUnsafe(char c) { *m_end++ = c; }
+
+    // Cuts the array to what was written; the capacity stays for the next time.
+    void finish() { m_bytes.resize(m_end - m_begin); }
+
+private:
+    void grow(size_t count)
+    {
+        const qsizetype used = m_end - m_begin;
+        m_bytes.resize(std::max(m_bytes.size() * 2, used + qsizetype(count)));
+        m_begin = m_bytes.data();
+        m_end = m_begin + used;
+        m_limit = m_begin + m_bytes.size();
+    }
+
+    QByteArray& m_bytes;
+    char* m_begin;
+    char* m_end;
+    char* m_limit;
+};
+
+// Found by argument-dependent lookup: the writer reserves room for a run, then fills it unchecked.
+inline void PutReserve(ByteStream& stream, size_t count)
+{
+    stream.reserve(count);
+}
+inline void PutUnsafe(ByteStream& stream, char c)
+{
+    stream.putUnsafe(c);
+}
+
 class Encoder {
 public:
-    // Room for a typical plan from the start: growing by half again each time would copy a
-    // large plan's bytes several times over.
-    explicit Encoder(const Saved& saved)
-        : m_buffer(nullptr, size_t(512 * saved.messages.size() + 256 * saved.log.size() + 64)),
-          m_writer(m_buffer)
-    {}
+    explicit Encoder(QByteArray& bytes) : m_stream(bytes), m_writer(m_stream) {}
 
     bool saved(const Saved& saved)
     {
@@ -97,10 +148,7 @@ public:
         return m_writer.EndObject();
     }
 
-    QByteArray bytes() const
-    {
-        return QByteArray(m_buffer.GetString(), qsizetype(m_buffer.GetSize()));
-    }
+    void finish() { m_stream.finish(); }
 
 private:
     template <size_t N> void key(const char (&name)[N]) { m_writer.Key(name, N - 1); }
@@ -230,8 +278,8 @@ private:
         return m_writer.EndObject();
     }
 
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+    ByteStream m_stream;
+    rapidjson::Writer<ByteStream> m_writer;
     QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     std::vector<char> m_utf8;
 };
@@ -761,12 +809,20 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
 
 } // namespace
 
+bool encode(const Saved& saved, QByteArray& bytes)
+{
+    Encoder encoder(bytes);
+    const bool encoded = encoder.saved(saved);
+    encoder.finish();
+    return encoded;
+}
+
 std::optional<QByteArray> encode(const Saved& saved)
 {
-    Encoder encoder(saved);
-    if (!encoder.saved(saved))
+    QByteArray bytes;
+    if (!encode(saved, bytes))
         return std::nullopt;
-    return encoder.bytes();
+    return bytes;
 }
 
 Decoded decode(QByteArrayView bytes)

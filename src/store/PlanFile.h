@@ -36,6 +36,11 @@ using Decoded = std::variant<Saved, DecodeError>;
 // None only when an instant is not a finite number, which no record made by the app holds.
 std::optional<QByteArray> encode(const Saved& saved);
 
+// The same into `bytes`, whose capacity is reused: a store that keeps one array for all its saves
+// spares a large plan the fresh pages, and their faults, that each save would otherwise cost.
+// False, with `bytes` unspecified, where the other gives none.
+bool encode(const Saved& saved, QByteArray& bytes);
+
 Decoded decode(QByteArrayView bytes);
 
 } // namespace PlanFile

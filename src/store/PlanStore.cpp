@@ -118,11 +118,10 @@ void PlanStore::save()
     if (m_unreadable && !setAside())
         return;
     const bool trim = m_log.size() > logLimit;
-    const auto bytes =
-        PlanFile::encode({m_messages, trim ? m_log.sliced(m_log.size() - logLimit) : m_log});
-    if (!bytes)
+    if (!PlanFile::encode({m_messages, trim ? m_log.sliced(m_log.size() - logLimit) : m_log},
+                          m_bytes))
         return;
     // A failed write leaves the old file as it was and is reported nowhere; the lists in memory
     // keep their new values and the next save writes them whole.
-    (void)DurableFile::write(m_url, *bytes);
+    (void)DurableFile::write(m_url, m_bytes);
 }

@@ -49,6 +49,8 @@ private:
     QList<PlannedMessage> m_messages;
     QList<LogEntry> m_log;
     QString m_url;
+    // The encoded plan, its capacity kept from one save to the next.
+    QByteArray m_bytes;
     // The file at m_url exists but could not be read or decoded, and is not yet set aside.
     bool m_unreadable = false;
 };

@@ -107,6 +107,19 @@ private Q_SLOTS:
         QCOMPARE(encoded(read), bytes);
     }
 
+    // A store encodes every save into the same array: what is left over must never show.
+    void encodingIntoAReusedArray()
+    {
+        const Saved large{Sample::messages(300), Sample::log(100)};
+        const Saved small{Sample::messages(1), {}};
+        QByteArray bytes;
+        QVERIFY(PlanFile::encode(large, bytes));
+        QCOMPARE(bytes, encoded(large));
+        QVERIFY(PlanFile::encode(small, bytes));
+        QCOMPARE(bytes, encoded(small));
+        QCOMPARE(decoded(bytes).messages, small.messages);
+    }
+
     void instantsReadBackAsTheSameDouble_data()
     {
         QTest::addColumn<double>("seconds");
