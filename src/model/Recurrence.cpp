@@ -119,14 +119,30 @@ std::optional<Instant> countedSearch(const Counted& search, Instant after)
     return hi.candidate;
 }
 
-bool wanted(const std::set<int>& days, int weekday)
+// The wanted weekdays as bits 1 (Sunday) to 7 (Saturday); members outside 1 to 7 never match.
+using Weekdays = unsigned;
+
+Weekdays weekday(int day)
 {
-    return days.count(weekday) != 0;
+    return day >= 1 && day <= 7 ? 1u << day : 0;
+}
+
+Weekdays weekdays(const std::set<int>& days)
+{
+    Weekdays bits = 0;
+    for (int day : days)
+        bits |= weekday(day);
+    return bits;
+}
+
+bool wanted(Weekdays days, int day)
+{
+    return (days & weekday(day)) != 0;
 }
 
 // The weekly search looks at the day that contains `after` and the 14 after it, one calendar
 // day at a time, and takes the first wanted weekday whose time of day is later than `after`.
-std::optional<Instant> weeklySearchByCalendar(const std::set<int>& days, Calendar::TimeOfDay time,
+std::optional<Instant> weeklySearchByCalendar(Weekdays days, Calendar::TimeOfDay time,
                                               Instant after, const Calendar& calendar)
 {
     auto day = calendar.startOfDay(after);
@@ -144,9 +160,8 @@ std::optional<Instant> weeklySearchByCalendar(const std::set<int>& days, Calenda
 // The same search as plain arithmetic where the zone keeps one offset from well before the
 // day of `after` to well after the last day looked at: every wall time then exists once, so
 // the days and their times follow from the offset alone. None when that does not hold.
-std::optional<std::optional<Instant>> weeklySearchByOffset(const std::set<int>& days,
-                                                           Calendar::TimeOfDay time, Instant after,
-                                                           const Calendar& calendar)
+std::optional<std::optional<Instant>> weeklySearchByOffset(Weekdays days, Calendar::TimeOfDay time,
+                                                           Instant after, const Calendar& calendar)
 {
     // A margin beyond the window larger than any change of offset, so that no wall time in the
     // window has a second reading in a neighbouring period.
@@ -165,8 +180,7 @@ std::optional<std::optional<Instant>> weeklySearchByOffset(const std::set<int>& 
     const std::int64_t timeOfDay = time.hour * 3600 + time.minute * 60 + time.second;
     for (std::int64_t day = firstDay; day < firstDay + weeklyWindowDays; ++day) {
         // 1 January 1970 was a Thursday, weekday 5 when Sunday is 1.
-        const int weekday = int(((day + 4) % 7 + 7) % 7) + 1;
-        if (!wanted(days, weekday))
+        if (!wanted(days, int(((day + 4) % 7 + 7) % 7) + 1))
             continue;
         const std::int64_t unix = day * daySeconds + timeOfDay - span->offset;
         const Instant candidate{double(unix - referenceUnix)};
@@ -179,7 +193,7 @@ std::optional<std::optional<Instant>> weeklySearchByOffset(const std::set<int>& 
 std::optional<Instant> weeklySearch(Instant start, const std::set<int>& days, Instant after,
                                     const Calendar& calendar)
 {
-    const std::set<int> wantedDays = days.empty() ? std::set<int>{calendar.weekday(start)} : days;
+    const Weekdays wantedDays = days.empty() ? weekday(calendar.weekday(start)) : weekdays(days);
     const Calendar::TimeOfDay time = calendar.timeOfDay(start);
     if (const auto found = weeklySearchByOffset(wantedDays, time, after, calendar))
         return *found;
