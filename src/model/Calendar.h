@@ -70,6 +70,9 @@ public:
     QStringList veryShortWeekdaySymbols() const;
 
     std::string zoneName() const;
+    // Calendars of the same zone answer every question about instants alike, whatever their
+    // locales.
+    bool sameZone(const Calendar& other) const { return m_zone == other.m_zone; }
     const std::string& localeName() const { return m_locale; }
 
 private:
