@@ -86,6 +86,6 @@ private:
     std::unique_ptr<SendQueue> m_queue;
     // The keep-awake activity while one is held.
     std::unique_ptr<KeepAwake::Activity> m_assertion;
-    QTimer m_timer;
+    QTimer m_timer{this};
     OccurrenceCache m_occurrences;
 };
