@@ -1,10 +1,15 @@
+#include "model/Calendar.h"
 #include "platform/linux/LogindKeepAwake.h"
+#include "scheduler/Planner.h"
+#include "support/VirtualClock.h"
+#include "support/Wall.h"
 
 #include <memory>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <vector>
 
@@ -167,6 +172,31 @@ private Q_SLOTS:
         activity.reset();
         QTRY_COMPARE(recordedCalls(m_bus, service, path, u"Uninhibit"_qs),
                      QList<QVariantList>{QVariantList{42u}});
+        QTRY_COMPARE(inhibitors(m_bus), QStringList());
+    }
+
+    // The planner holds the lock from the tick that finds a message less than five minutes
+    // away until the tick more than a minute after it.
+    void plannerHoldsTheLockWhileAMessageIsDue()
+    {
+        const Calendar calendar = Support::calendar("Europe/Amsterdam");
+        const Instant due = Support::wall(calendar, 2025, 3, 5, 9);
+        QTemporaryDir folder;
+        Support::VirtualClock clock(due - 600);
+        LogindKeepAwake keepAwake(m_bus, m_bus);
+        Planner planner(Platform{&clock, nullptr, &keepAwake, nullptr}, folder.path());
+        planner.store().setMessages({PlannedMessage::made(due)});
+
+        const QStringList held{u"sleep|Quillon Vanta|A planned message is due|block"_qs};
+        planner.tick();
+        QCOMPARE(inhibitors(m_bus), QStringList());
+        for (double at : {-240.0, 0.0, 45.0}) {
+            clock.set(due + at);
+            planner.tick();
+            QCOMPARE(inhibitors(m_bus), held);
+        }
+        clock.set(due + 61);
+        planner.tick();
         QTRY_COMPARE(inhibitors(m_bus), QStringList());
     }
 };
