@@ -41,7 +41,9 @@ struct Plan {
 
     std::optional<Instant> latestBefore(const PlannedMessage& message) const
     {
-        std::optional<Instant> latest;
+        // A one-off that ran long ago has only its start.
+        std::optional<Instant> latest =
+            message.start <= now ? std::optional(message.start) : std::nullopt;
         for (auto n = message.next(now - 400 * 86400.0, calendar); n && *n <= now;
              n = message.next(*n, calendar))
             latest = n;
