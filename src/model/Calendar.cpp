@@ -260,8 +260,15 @@ std::optional<Instant> Calendar::settingTime(TimeOfDay time, Instant day) const
 
 std::optional<Instant> Calendar::adding(Unit unit, std::int64_t value, Instant instant) const
 {
-    auto wall = wallTime(instant);
+    const auto wall = wallTime(instant);
     if (!wall)
+        return std::nullopt;
+    return adding(unit, value, *wall);
+}
+
+std::optional<Instant> Calendar::adding(Unit unit, std::int64_t value, WallTime wall) const
+{
+    if (wall.month < 1 || wall.month > 12 || wall.day < 1 || wall.day > 31)
         return std::nullopt;
     // Bounds checked before any arithmetic, so that no count can overflow.
     constexpr std::int64_t yearSpan = 2 * yearLimit;
@@ -271,33 +278,33 @@ std::optional<Instant> Calendar::adding(Unit unit, std::int64_t value, Instant i
         if (!within(yearSpan * 366))
             return std::nullopt;
         const date::year_month_day moved{
-            date::sys_days{date::days{civilDays(wall->year, wall->month, wall->day) + value}}};
-        wall->year = int(moved.year());
-        wall->month = int(unsigned(moved.month()));
-        wall->day = int(unsigned(moved.day()));
+            date::sys_days{date::days{civilDays(wall.year, wall.month, wall.day) + value}}};
+        wall.year = int(moved.year());
+        wall.month = int(unsigned(moved.month()));
+        wall.day = int(unsigned(moved.day()));
         break;
     }
     case Unit::month: {
         if (!within(yearSpan * 12))
             return std::nullopt;
-        const std::int64_t months = std::int64_t(wall->year) * 12 + (wall->month - 1) + value;
-        wall->year = int(months >= 0 ? months / 12 : (months - 11) / 12);
-        wall->month = int(months - std::int64_t(wall->year) * 12) + 1;
+        const std::int64_t months = std::int64_t(wall.year) * 12 + (wall.month - 1) + value;
+        wall.year = int(months >= 0 ? months / 12 : (months - 11) / 12);
+        wall.month = int(months - std::int64_t(wall.year) * 12) + 1;
         break;
     }
     case Unit::year:
         if (!within(yearSpan))
             return std::nullopt;
-        wall->year = int(wall->year + value);
+        wall.year = int(wall.year + value);
         break;
     }
-    if (std::abs(wall->year) > yearLimit)
+    if (std::abs(wall.year) > yearLimit)
         return std::nullopt;
     // Keep the day of month, clamped to the last day of a shorter month.
     const auto last = date::year_month_day_last{
-        date::year{wall->year}, date::month_day_last{date::month{unsigned(wall->month)}}};
-    wall->day = std::min(wall->day, int(unsigned(last.day())));
-    return this->instant(*wall);
+        date::year{wall.year}, date::month_day_last{date::month{unsigned(wall.month)}}};
+    wall.day = std::min(wall.day, int(unsigned(last.day())));
+    return this->instant(wall);
 }
 
 QStringList Calendar::shortWeekdaySymbols() const

@@ -52,6 +52,8 @@ public:
     // That time of day on the day that contains `day`.
     std::optional<Instant> settingTime(TimeOfDay time, Instant day) const;
     std::optional<Instant> adding(Unit unit, std::int64_t value, Instant instant) const;
+    // The same from the wall time of an instant, for callers that add many times to one.
+    std::optional<Instant> adding(Unit unit, std::int64_t value, WallTime wall) const;
 
     std::optional<WallTime> wallTime(Instant instant) const;
     std::optional<Instant> instant(const WallTime& wall) const;

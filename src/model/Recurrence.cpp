@@ -23,25 +23,30 @@ constexpr std::int64_t daySeconds = 86400;
 // instants; so the doubling-then-bisection search over counts 1, 2, 4 … 524,288 finds this
 // same k. Here k is estimated from the civil dates and confirmed with two calendar additions.
 struct Counted {
-    Instant start;
     Calendar::Unit unit;
     std::int64_t step;
     const Calendar& calendar;
+    // Every candidate is counted from the start's wall time.
+    std::optional<Calendar::WallTime> start;
+
+    Counted(Instant start, Calendar::Unit unit, std::int64_t step, const Calendar& calendar)
+        : unit(unit), step(step), calendar(calendar), start(calendar.wallTime(start))
+    {}
 
     // start + k × step units; none when the calendar cannot compute it or k × step overflows.
     std::optional<Instant> candidate(std::int64_t k) const
     {
         std::int64_t value = 0;
-        if (__builtin_mul_overflow(k, step, &value))
+        if (!start || __builtin_mul_overflow(k, step, &value))
             return std::nullopt;
-        return calendar.adding(unit, value, start);
+        return calendar.adding(unit, value, *start);
     }
 
     // The units between the civil dates of start and `after`, divided by the step: a count
     // whose candidate lies on or next to the date of `after`.
     std::int64_t estimate(Instant after) const
     {
-        const auto from = calendar.wallTime(start);
+        const auto& from = start;
         const auto to = calendar.wallTime(after);
         if (!from || !to)
             return 1;
