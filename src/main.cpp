@@ -1,3 +1,4 @@
+#include "platform/linux/LogindKeepAwake.h"
 #include "platform/linux/UntrustedAccessibility.h"
 #include "platform/SystemClock.h"
 #include "ui/QuillonVantaApp.h"
@@ -17,9 +18,11 @@ int main(int argc, char* argv[])
         return instance.handOver() ? 0 : 1;
 
     UntrustedAccessibility accessibility;
+    LogindKeepAwake keepAwake;
     Platform platform;
     platform.clock = &SystemClock::shared();
     platform.accessibility = &accessibility;
+    platform.keepAwake = &keepAwake;
 
     QuillonVantaApp app(platform, QApplication::arguments());
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
