@@ -7,17 +7,16 @@
 
 #include <cstdio>
 #include <memory>
-#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 namespace {
 
@@ -117,7 +116,6 @@ private Q_SLOTS:
     void clipboardIsReadByAnotherProgram();
     void notifyReachesTheNotificationService();
     void notifyWithoutAServiceIsSilent();
-    void bringToFrontShowsAndActivatesTheWindow();
 
 private:
     // Every Notify call the mock service has received, oldest first.
@@ -258,26 +256,6 @@ void TestDesktop::notifyWithoutAServiceIsSilent()
     QDBusConnection::disconnectFromBus(bare);
 }
 
-void TestDesktop::bringToFrontShowsAndActivatesTheWindow()
-{
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quillon Vanta"));
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("Other"));
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-
-    LinuxDesktop desktop;
-    desktop.bringToFront(); // no window yet: nothing happens
-    QVERIFY(!window.isVisible());
-    desktop.setWindow(&window);
-    desktop.bringToFront();
-    QVERIFY(window.isVisible());
-    QTRY_VERIFY(window.isActiveWindow());
-    QVERIFY(!other.isActiveWindow());
-}
-
 int main(int argc, char* argv[])
 {
     // The whole desktop is private to this run: its own X server, its own session bus (and a
@@ -311,7 +289,7 @@ int main(int argc, char* argv[])
                              "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY"})
         qunsetenv(name);
 
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     TestDesktop test(root.path());
     return QTest::qExec(&test, argc, argv);
 }

@@ -8,9 +8,9 @@
 
 LinuxDesktop::LinuxDesktop(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
-void LinuxDesktop::setWindow(QWidget* window)
+void LinuxDesktop::setBringToFront(std::function<void()> bringToFront)
 {
-    m_window = window;
+    m_bringToFront = std::move(bringToFront);
 }
 
 void LinuxDesktop::copyToClipboard(const QString& text)
@@ -26,12 +26,8 @@ void LinuxDesktop::openLink(const QUrl& link)
 
 void LinuxDesktop::bringToFront()
 {
-    if (!m_window)
-        return;
-    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    if (m_bringToFront)
+        m_bringToFront();
 }
 
 void LinuxDesktop::notify(const QString& title, const QString& body)

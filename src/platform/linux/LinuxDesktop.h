@@ -2,9 +2,8 @@
 
 #include "platform/Desktop.h"
 
+#include <functional>
 #include <QDBusConnection>
-#include <QPointer>
-#include <QWidget>
 
 // The hand-over facilities of a freedesktop session: the clipboard, links opened through
 // xdg-open and the handler registered for their scheme, the main window brought forward, and
@@ -17,9 +16,9 @@ public:
     // Notices go to the notification service on `bus` (normally the session bus).
     explicit LinuxDesktop(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    // The window that `bringToFront` shows; the ui layer sets it once the window exists and
-    // keeps it. Without one, bringing forward does nothing.
-    void setWindow(QWidget* window);
+    // What bringing this application forward does: the ui layer shows, raises and activates its
+    // main window (opening one when none is left). Until it is set, nothing happens.
+    void setBringToFront(std::function<void()> bringToFront);
 
     void copyToClipboard(const QString& text) override;
     void openLink(const QUrl& link) override;
@@ -30,5 +29,5 @@ public:
 
 private:
     QDBusConnection m_bus;
-    QPointer<QWidget> m_window;
+    std::function<void()> m_bringToFront;
 };
