@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -63,5 +64,5 @@ public:
 
     // Opens a link in the application registered for its scheme without bringing it forward;
     // waits up to `timeoutSeconds` for the open to complete. The outcome is not reported.
-    virtual void openWithoutActivating(const QString& link, double timeoutSeconds) = 0;
+    virtual void openWithoutActivating(const QUrl& link, double timeoutSeconds) = 0;
 };
