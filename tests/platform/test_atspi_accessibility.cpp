@@ -296,7 +296,7 @@ private Q_SLOTS:
         ChatFixture fixture({});
         QVERIFY(fixture.start(m_accessibility));
         m_accessibility.openWithoutActivating(
-            u"whatsapp://send?phone=31612345678&text=Hallo%20Gr%C3%BC%C3%9Fe%0Azwei"_s, 5);
+            QUrl(u"whatsapp://send?phone=31612345678&text=Hallo%20Gr%C3%BC%C3%9Fe%0Azwei"_s), 5);
         const ElementRef app = m_accessibility.applicationElement(fixture.pid(), 1.5);
         QTRY_COMPARE(
             read(findId(m_accessibility, app, u"ChatBar_ComposerTextView"_s), u"AXValue"_s),

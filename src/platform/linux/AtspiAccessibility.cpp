@@ -468,7 +468,7 @@ bool AtspiAccessibility::screenLocked()
     return AtspiSession::screenLocked();
 }
 
-void AtspiAccessibility::openWithoutActivating(const QString& link, double timeoutSeconds)
+void AtspiAccessibility::openWithoutActivating(const QUrl& link, double timeoutSeconds)
 {
-    AtspiSession::openLink(link, timeoutSeconds);
+    AtspiSession::openLink(link.toString(QUrl::FullyEncoded), timeoutSeconds);
 }

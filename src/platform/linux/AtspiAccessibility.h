@@ -49,7 +49,7 @@ public:
 
     bool screenLocked() override;
 
-    void openWithoutActivating(const QString& link, double timeoutSeconds) override;
+    void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 
 private:
     enum class Insertion { inserted, refused, garbled };
