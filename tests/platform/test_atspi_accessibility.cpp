@@ -266,6 +266,54 @@ private Q_SLOTS:
         QCOMPARE(dbus_connection_get_dispatch_status(atspi_get_a11y_bus()), DBUS_DISPATCH_COMPLETE);
     }
 
+    // libatspi's bus is never served by the event loop (in the app, the GUI thread's), and the
+    // events applications send while a screen reader listens never pile up unread.
+    void eventsStayOffTheEventLoopAndDoNotPileUp()
+    {
+        QProcess listener;
+        listener.start(QStringLiteral(QV_ATSPI_LISTENER));
+        QVERIFY(listener.waitForStarted());
+        ChatFixture fixture({u"--chat"_s, u"Family"_s, u"--chat"_s, u"Work"_s});
+        QVERIFY(fixture.start(m_accessibility));
+        const ElementRef app = m_accessibility.applicationElement(fixture.pid(), 1.5);
+        const ElementRef work = find(m_accessibility, app, [&](const ElementRef& element) {
+            return m_accessibility.text(element, u"AXDescription"_s) == u"Work"_s;
+        });
+        DBusConnection* bus = atspi_get_a11y_bus();
+        const auto unread = [bus] {
+            dbus_connection_read_write(bus, 50);
+            int count = 0;
+            while (DBusMessage* message = dbus_connection_pop_message(bus)) {
+                dbus_message_unref(message);
+                ++count;
+            }
+            return count;
+        };
+
+        // Subscribed for the test, events arrive and wait for a reader however long the loop
+        // runs: nothing in it takes them.
+        const char* rule = "type='signal',interface='org.a11y.atspi.Event.Object'";
+        dbus_bus_add_match(bus, rule, nullptr);
+        int seen = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            m_accessibility.perform(work, u"AXPress"_s);
+            QTest::qWait(100);
+            seen += unread();
+            return seen > 0;
+        }));
+        dbus_bus_remove_match(bus, rule, nullptr);
+        unread();
+
+        // As the app leaves it, nothing arrives.
+        for (int press = 0; press < 5; ++press) {
+            m_accessibility.perform(work, u"AXPress"_s);
+            QTest::qWait(100);
+            QCOMPARE(unread(), 0);
+        }
+        listener.terminate();
+        listener.waitForFinished();
+    }
+
     void keysWithoutAWindowAreNotDelivered()
     {
         QVERIFY(!m_accessibility.post(qint32(getpid()), KeyEvent{0, true, u"a"_s, false}));
