@@ -1,0 +1,56 @@
+#pragma once
+
+#include "listimport/Row.h"
+#include "model/Calendar.h"
+
+#include <optional>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Turns the text of a delimited list file (a spreadsheet or address-book export) into rows of
+// people. Forgiving by design: the delimiter is guessed, quoted cells are understood, columns are
+// found by words their header cells contain, and dates are tried against a fixed list of patterns.
+// Any text at all is safe input: nothing here crashes, hangs or reads outside it.
+//
+// A character is what the user sees as one (a grapheme cluster): a comma carrying a combining
+// accent belongs to the text of its cell and does not split it.
+namespace ListImport {
+
+struct Result {
+    QList<Row> rows; // in file order
+    // Data lines with neither a name nor an address.
+    qsizetype skipped = 0;
+    // Why the file cannot be used at all; such a result has no rows and nothing skipped.
+    std::optional<QString> problem;
+
+    bool operator==(const Result&) const = default;
+};
+
+// The lines of the text, each a list of cells. The delimiter is a tab when the first 2,000
+// characters hold one, else a semicolon when they hold more semicolons than commas, else a comma.
+// Line ends are normalised to line feeds; a cell that starts with a double quote runs to the next
+// lone double quote (a doubled one stands for one, delimiters and line feeds are kept), and what
+// follows the closing quote joins the same cell; an unterminated quote takes the rest of the text.
+// Lines whose cells are all empty are dropped; lines may differ in length.
+QList<QStringList> split(const QString& text);
+
+// The index of the first header cell that, lowercased and trimmed, contains one of the words.
+std::optional<qsizetype> col(const QStringList& words, const QStringList& header);
+
+// The rows under the header line, with dates read in `calendar`; day-month dates fall in the
+// year of `now` there.
+Result parse(const QString& text, const Calendar& calendar, Instant now);
+// The same in the user's calendar at the current time.
+Result parse(const QString& text);
+
+// The instant a list cell names in `calendar`: one of "dd-MM-yyyy HH:mm", "dd-MM-yyyy",
+// "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd-MM" and "dd/MM", tried
+// in that order, the first that reads the whole text winning; midnight unless a time is given.
+// Day-month dates take the year of `now`; 29 February in a year without it becomes the 28th, as a
+// yearly date does.
+std::optional<Instant> date(const QString& text, const Calendar& calendar, Instant now);
+// The same in the user's calendar at the current time.
+std::optional<Instant> date(const QString& text);
+
+} // namespace ListImport
