@@ -26,8 +26,8 @@ class AtspiXKeyboard;
 // that application id (see AtspiAppId). Trust is the bus's "IsEnabled" switch; the session lock
 // is logind's LockedHint; links open with xdg-open.
 //
-// Safe to use from any one thread at a time and from several: libatspi is process-wide and not
-// thread-safe, so every call into it holds one lock.
+// Usable from any thread: libatspi is process-wide and not thread-safe, so every call into it
+// holds one lock, and none of its work is left to a GLib main loop (see the .cpp).
 class AtspiAccessibility final : public Accessibility {
 public:
     AtspiAccessibility();
