@@ -3,11 +3,10 @@
 #include "model/LogEntry.h"
 #include "model/PlannedMessage.h"
 
+#include <optional>
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <optional>
 
 // The whole persistent state: the planned messages and the history log, kept in step with one
 // file, "plan.json". There is no save operation: every assignment of either list rewrites the
@@ -34,15 +33,24 @@ public:
     QString url() const { return m_url; }
 
 Q_SIGNALS:
+    // "AboutToChange" comes before the new value is visible; "Changed" once it is in place and
+    // the save is done.
     void messagesAboutToChange();
     void messagesChanged();
     void logAboutToChange();
     void logChanged();
 
 private:
+    void load();
+    // Moves an unreadable plan file aside; false while it is still in the way.
+    bool setAside();
     void save();
 
     QList<PlannedMessage> m_messages;
     QList<LogEntry> m_log;
     QString m_url;
+    // The encoded plan, its capacity kept from one save to the next.
+    QByteArray m_bytes;
+    // The file at m_url exists but could not be read or decoded, and is not yet set aside.
+    bool m_unreadable = false;
 };
