@@ -2,15 +2,10 @@
 
 #include "model/Instant.h"
 
-#include <QStringList>
-
 #include <cstdint>
 #include <optional>
+#include <QStringList>
 #include <string>
-
-namespace date {
-class time_zone;
-}
 
 // The user's calendar: civil dates of the proleptic Gregorian calendar in one time zone (the
 // operating system's tz database, never ICU's older copy), plus the locale whose names and
@@ -57,20 +52,36 @@ public:
     // That time of day on the day that contains `day`.
     std::optional<Instant> settingTime(TimeOfDay time, Instant day) const;
     std::optional<Instant> adding(Unit unit, std::int64_t value, Instant instant) const;
+    // The same from the wall time of an instant, for callers that add many times to one.
+    std::optional<Instant> adding(Unit unit, std::int64_t value, WallTime wall) const;
 
     std::optional<WallTime> wallTime(Instant instant) const;
     std::optional<Instant> instant(const WallTime& wall) const;
+
+    // The stretch of time around an instant over which the zone keeps one offset from UTC, so
+    // that wall times inside it are plain arithmetic: [begin, end), offset in seconds east.
+    struct Span {
+        Instant begin;
+        Instant end;
+        std::int64_t offset = 0;
+    };
+    std::optional<Span> span(Instant instant) const;
 
     // Sunday first, from the locale.
     QStringList shortWeekdaySymbols() const;
     QStringList veryShortWeekdaySymbols() const;
 
     std::string zoneName() const;
+    // Calendars of the same zone answer every question about instants alike, whatever their
+    // locales.
+    bool sameZone(const Calendar& other) const { return m_zone == other.m_zone; }
     const std::string& localeName() const { return m_locale; }
 
 private:
-    Calendar(const date::time_zone* zone, std::string locale);
+    struct Zone;
 
-    const date::time_zone* m_zone;
+    Calendar(const Zone* zone, std::string locale);
+
+    const Zone* m_zone;
     std::string m_locale;
 };

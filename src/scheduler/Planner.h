@@ -2,14 +2,20 @@
 
 #include "model/Instant.h"
 #include "model/PlannedMessage.h"
+#include "platform/KeepAwake.h"
 #include "platform/Platform.h"
+#include "scheduler/OccurrenceCache.h"
 #include "store/PlanStore.h"
-
-#include <QObject>
-#include <QString>
 
 #include <memory>
 #include <optional>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class Calendar;
+class Clock;
+class SendQueue;
 
 // The scheduler. Every 15 seconds, on the GUI thread, it refreshes `allowed`, keeps the machine
 // awake when a message is close and, unless a WhatsApp send is running, claims each due
@@ -21,6 +27,10 @@ class Planner : public QObject {
 public:
     static constexpr double tickSeconds = 15.0;
     static constexpr double missedAfterSeconds = 900.0;
+    // The machine is kept awake while a message is due within the look-ahead or was due within
+    // the look-back.
+    static constexpr double keepAwakeBackSeconds = 60.0;
+    static constexpr double keepAwakeAheadSeconds = 300.0;
 
     // Creates and loads the store (from `folder`, else the data folder) and starts the timer; the
     // first tick comes 15 seconds later, never at once.
@@ -36,6 +46,8 @@ public:
     bool allowed() const { return m_allowed; }
     // True while a WhatsApp send runs on the worker.
     bool busy() const { return m_busy; }
+    // Set only by the sending path: from dispatching a WhatsApp send until its results are back.
+    void setBusy(bool busy);
 
     // Delivers one message at once: WhatsApp channels on the worker, the others handed over here.
     void send(const PlannedMessage& message, Instant at);
@@ -54,8 +66,26 @@ Q_SIGNALS:
     void busyChanged();
 
 private:
+    struct Due {
+        Instant when;
+        bool missed;
+    };
+
+    Clock& clock() const;
+    bool trusted() const;
+    void keepAwakeIfNeeded(const Calendar& calendar);
+    std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
+    void mark(const QUuid& id, Instant when);
+    void logMissed(const PlannedMessage& message, Instant when);
+
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
     bool m_allowed = false;
     bool m_busy = false;
+    // The serial "send" worker.
+    std::unique_ptr<SendQueue> m_queue;
+    // The keep-awake activity while one is held.
+    std::unique_ptr<KeepAwake::Activity> m_assertion;
+    QTimer m_timer{this};
+    OccurrenceCache m_occurrences;
 };

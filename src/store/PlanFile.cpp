@@ -20,7 +20,6 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/writer.h>
 #include <set>
 #include <vector>
 
@@ -66,14 +65,15 @@ const QByteArray& rawUtf8(Channel channel)
 }
 
 // ---- Writing
+//
+// The file's shape is fixed, so it is written directly: structure as literal text, strings
+// escaped in runs, numbers by std::to_chars, which gives the shortest digits that read back as
+// the same double.
 
-// RapidJSON's output stream, straight into a QByteArray whose capacity is used as it stands and
-// kept when the bytes are done.
-class ByteStream {
+// Appends to a QByteArray, using its capacity as it stands and keeping it when done.
+class Output {
 public:
-    using Ch = char;
-
-    explicit ByteStream(QByteArray& bytes) : m_bytes(bytes)
+    explicit Output(QByteArray& bytes) : m_bytes(bytes)
     {
         m_bytes.resize(std::max<qsizetype>(m_bytes.capacity(), 4096));
         m_begin = m_bytes.data();
@@ -81,28 +81,34 @@ public:
         m_limit = m_begin + m_bytes.size();
     }
 
-    void Put(char c)
+    // Room for `count` more bytes, to be filled by the unchecked calls below.
+    void reserve(qsizetype count)
     {
-        reserve(1);
-        *m_end++ = c;
-    }
-    void Flush() {}
-
-    void reserve(size_t count)
-    {
-        if (size_t(m_limit - m_end) < count)
+        if (m_limit - m_end < count)
             grow(count);
     }
-    void putUnsafe(char c) { *m_end++ = c; }
+    void putUnchecked(char c) { *m_end++ = c; }
+    void appendUnchecked(const char* data, qsizetype size)
+    {
+        std::memcpy(m_end, data, size_t(size));
+        m_end += size;
+    }
+
+    void append(const char* data, qsizetype size)
+    {
+        reserve(size);
+        appendUnchecked(data, size);
+    }
+    template <size_t N> void append(const char (&text)[N]) { append(text, N - 1); }
 
     // Cuts the array to what was written; the capacity stays for the next time.
     void finish() { m_bytes.resize(m_end - m_begin); }
 
 private:
-    void grow(size_t count)
+    void grow(qsizetype count)
     {
         const qsizetype used = m_end - m_begin;
-        m_bytes.resize(std::max(m_bytes.size() * 2, used + qsizetype(count)));
+        m_bytes.resize(std::max(m_bytes.size() * 2, used + count));
         m_begin = m_bytes.data();
         m_end = m_begin + used;
         m_limit = m_begin + m_bytes.size();
@@ -114,59 +120,82 @@ private:
     char* m_limit;
 };
 
-// Found by argument-dependent lookup: the writer reserves room for a run, then fills it unchecked.
-inline void PutReserve(ByteStream& stream, size_t count)
-{
-    stream.reserve(count);
-}
-inline void PutUnsafe(ByteStream& stream, char c)
-{
-    stream.putUnsafe(c);
-}
+// For each byte, what follows the backslash when it must be escaped: '"' and '\\' as themselves,
+// the common control characters by letter, the other control characters as \u00XX ('u'); 0 for
+// every byte that stands as it is.
+constexpr std::array<char, 256> escapes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[size_t(c)] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    return table;
+}();
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
 
 class Encoder {
 public:
-    explicit Encoder(QByteArray& bytes) : m_stream(bytes), m_writer(m_stream) {}
+    explicit Encoder(QByteArray& bytes) : m_out(bytes) {}
 
     bool saved(const Saved& saved)
     {
-        m_writer.StartObject();
-        key("messages");
-        m_writer.StartArray();
-        for (const PlannedMessage& message : saved.messages) {
-            if (!this->message(message))
+        m_out.append(R"({"messages":[)");
+        for (qsizetype i = 0; i < saved.messages.size(); ++i) {
+            if (i > 0)
+                m_out.append(",");
+            if (!message(saved.messages[i]))
                 return false;
         }
-        m_writer.EndArray();
-        key("log");
-        m_writer.StartArray();
-        for (const LogEntry& entry : saved.log) {
-            if (!this->entry(entry))
+        m_out.append(R"(],"log":[)");
+        for (qsizetype i = 0; i < saved.log.size(); ++i) {
+            if (i > 0)
+                m_out.append(",");
+            if (!entry(saved.log[i]))
                 return false;
         }
-        m_writer.EndArray();
-        return m_writer.EndObject();
+        m_out.append("]}");
+        return true;
     }
 
-    void finish() { m_stream.finish(); }
+    void finish() { m_out.finish(); }
 
 private:
-    template <size_t N> void key(const char (&name)[N]) { m_writer.Key(name, N - 1); }
-
-    void bytes(const QByteArray& utf8) { m_writer.String(utf8.constData(), SizeType(utf8.size())); }
-
-    // Converted into one buffer that is reused, not into a new array per string.
+    // UTF-8 through one buffer that is reused, then escaped in runs of plain bytes.
     void text(QStringView text)
     {
         m_utf8.resize(size_t(m_toUtf8.requiredSpace(text.size())));
+        const char* p = m_utf8.data();
         const char* end = m_toUtf8.appendToBuffer(m_utf8.data(), text);
-        m_writer.String(m_utf8.data(), SizeType(end - m_utf8.data()));
+        m_out.reserve(2 + 6 * (end - p));
+        m_out.putUnchecked('"');
+        while (p < end) {
+            const char* run = p;
+            while (p < end && !escapes[static_cast<unsigned char>(*p)])
+                ++p;
+            m_out.appendUnchecked(run, p - run);
+            if (p == end)
+                break;
+            const auto c = static_cast<unsigned char>(*p++);
+            m_out.putUnchecked('\\');
+            m_out.putUnchecked(escapes[c]);
+            if (escapes[c] == 'u') {
+                m_out.appendUnchecked("00", 2);
+                m_out.putUnchecked(hexDigits[c >> 4]);
+                m_out.putUnchecked(hexDigits[c & 0xF]);
+            }
+        }
+        m_out.putUnchecked('"');
     }
 
     // Upper-case hexadecimal in the 8-4-4-4-12 form, the octets in RFC 4122 order.
     void uuid(const QUuid& id)
     {
-        static constexpr char digits[] = "0123456789ABCDEF";
         std::array<unsigned char, 16> octets{};
         for (int i = 0; i < 4; ++i)
             octets[size_t(i)] = static_cast<unsigned char>(id.data1 >> (24 - 8 * i));
@@ -175,111 +204,147 @@ private:
         octets[6] = static_cast<unsigned char>(id.data3 >> 8);
         octets[7] = static_cast<unsigned char>(id.data3);
         std::copy(std::begin(id.data4), std::end(id.data4), octets.begin() + 8);
-        char form[36];
-        char* out = form;
+        m_out.reserve(38);
+        m_out.putUnchecked('"');
         for (size_t i = 0; i < octets.size(); ++i) {
             if (i == 4 || i == 6 || i == 8 || i == 10)
-                *out++ = '-';
-            *out++ = digits[octets[i] >> 4];
-            *out++ = digits[octets[i] & 0xF];
+                m_out.putUnchecked('-');
+            m_out.putUnchecked(hexDigits[octets[i] >> 4]);
+            m_out.putUnchecked(hexDigits[octets[i] & 0xF]);
         }
-        m_writer.String(form, SizeType(sizeof form));
+        m_out.putUnchecked('"');
     }
 
-    void channel(Channel channel) { bytes(rawUtf8(channel)); }
-    // The writer gives the shortest digits that read back as the same double, and refuses
-    // infinities and NaN.
-    bool instant(Instant at) { return m_writer.Double(at.sinceReference); }
+    void channel(Channel channel)
+    {
+        const QByteArray& raw = rawUtf8(channel);
+        m_out.reserve(raw.size() + 2);
+        m_out.putUnchecked('"');
+        m_out.appendUnchecked(raw.constData(), raw.size());
+        m_out.putUnchecked('"');
+    }
+
+    void boolean(bool value)
+    {
+        if (value)
+            m_out.append("true");
+        else
+            m_out.append("false");
+    }
+
+    template <typename Number> void number(Number value)
+    {
+        char digits[32];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+        m_out.append(digits, written.ptr - digits);
+    }
+
+    // The shortest digits that read back as the same double. Infinities and NaN have no JSON
+    // form. Negative zero keeps a fraction so that it reads back as a double, sign and all.
+    bool instant(Instant at)
+    {
+        const double seconds = at.sinceReference;
+        if (!std::isfinite(seconds))
+            return false;
+        if (seconds == 0 && std::signbit(seconds))
+            m_out.append("-0.0");
+        else
+            number(seconds);
+        return true;
+    }
 
     void rule(const Repeat& rule)
     {
-        m_writer.StartObject();
-        m_writer.Key(caseName(rule.kind()));
-        m_writer.StartObject();
+        m_out.append(R"({")");
+        m_out.append(caseName(rule.kind()), qsizetype(std::strlen(caseName(rule.kind()))));
         if (rule.kind() == Kind::weekly) {
-            key("_0");
-            m_writer.StartArray();
-            for (int day : rule.days())
-                m_writer.Int(day);
-            m_writer.EndArray();
+            m_out.append(R"(":{"_0":[)");
+            bool first = true;
+            for (int day : rule.days()) {
+                if (!first)
+                    m_out.append(",");
+                first = false;
+                number(day);
+            }
+            m_out.append("]}}");
         } else if (rule.kind() == Kind::everyDays) {
-            key("_0");
-            m_writer.Int64(rule.n());
+            m_out.append(R"(":{"_0":)");
+            number(rule.n());
+            m_out.append("}}");
+        } else {
+            m_out.append(R"(":{}})");
         }
-        m_writer.EndObject();
-        m_writer.EndObject();
     }
 
     void recipient(const Recipient& recipient)
     {
-        m_writer.StartObject();
-        key("id");
+        m_out.append(R"({"id":)");
         uuid(recipient.id);
-        key("name");
+        m_out.append(R"(,"name":)");
         text(recipient.name);
-        key("address");
+        m_out.append(R"(,"address":)");
         text(recipient.address);
-        key("isGroup");
-        m_writer.Bool(recipient.isGroup);
-        m_writer.EndObject();
+        m_out.append(R"(,"isGroup":)");
+        boolean(recipient.isGroup);
+        m_out.append("}");
     }
 
     bool message(const PlannedMessage& message)
     {
-        m_writer.StartObject();
-        key("id");
+        m_out.append(R"({"id":)");
         uuid(message.id);
-        key("title");
+        m_out.append(R"(,"title":)");
         text(message.title);
-        key("channel");
+        m_out.append(R"(,"channel":)");
         channel(message.channel);
-        key("recipients");
-        m_writer.StartArray();
-        for (const Recipient& r : message.recipients)
-            recipient(r);
-        m_writer.EndArray();
-        key("text");
+        m_out.append(R"(,"recipients":[)");
+        for (qsizetype i = 0; i < message.recipients.size(); ++i) {
+            if (i > 0)
+                m_out.append(",");
+            recipient(message.recipients[i]);
+        }
+        m_out.append(R"(],"text":)");
         text(message.text);
-        key("start");
+        m_out.append(R"(,"start":)");
         if (!instant(message.start))
             return false;
-        key("rule");
+        m_out.append(R"(,"rule":)");
         rule(message.rule);
-        key("paused");
-        m_writer.Bool(message.paused);
+        m_out.append(R"(,"paused":)");
+        boolean(message.paused);
         if (message.lastSent) {
-            key("lastSent");
+            m_out.append(R"(,"lastSent":)");
             if (!instant(*message.lastSent))
                 return false;
         }
-        key("subject");
+        m_out.append(R"(,"subject":)");
         text(message.subject);
-        return m_writer.EndObject();
+        m_out.append("}");
+        return true;
     }
 
     bool entry(const LogEntry& entry)
     {
-        m_writer.StartObject();
-        key("id");
+        m_out.append(R"({"id":)");
         uuid(entry.id);
-        key("at");
+        m_out.append(R"(,"at":)");
         if (!instant(entry.at))
             return false;
-        key("title");
+        m_out.append(R"(,"title":)");
         text(entry.title);
-        key("to");
+        m_out.append(R"(,"to":)");
         text(entry.to);
-        key("channel");
+        m_out.append(R"(,"channel":)");
         channel(entry.channel);
-        key("ok");
-        m_writer.Bool(entry.ok);
-        key("note");
+        m_out.append(R"(,"ok":)");
+        boolean(entry.ok);
+        m_out.append(R"(,"note":)");
         text(entry.note);
-        return m_writer.EndObject();
+        m_out.append("}");
+        return true;
     }
 
-    ByteStream m_stream;
-    rapidjson::Writer<ByteStream> m_writer;
+    Output m_out;
     QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     std::vector<char> m_utf8;
 };

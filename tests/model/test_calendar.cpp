@@ -1,10 +1,26 @@
 #include "model/Calendar.h"
+#include "model/PosixTimeZone.h"
 #include "support/Wall.h"
 
+#include <date/tz.h>
 #include <QTest>
 
 using Support::wall;
 using Unit = Calendar::Unit;
+
+namespace {
+
+// A local time as the date library resolves it from the listed transitions: the end of a gap,
+// or the first of two.
+std::int64_t listedResolution(const date::time_zone& zone, std::int64_t local)
+{
+    const auto info = zone.get_info(date::local_seconds{std::chrono::seconds{local}});
+    if (info.result == date::local_info::nonexistent)
+        return info.second.begin.time_since_epoch().count();
+    return local - info.first.offset.count();
+}
+
+} // namespace
 
 class TestCalendar : public QObject {
     Q_OBJECT
@@ -52,18 +68,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QList<int>>("from");
         QTest::addColumn<QList<int>>("to");
-        QTest::newRow("31 Jan + 1 month") << int(Unit::month) << qint64(1) << QList{2025, 1, 31}
-                                          << QList{2025, 2, 28};
-        QTest::newRow("31 Jan + 1 month, leap") << int(Unit::month) << qint64(1)
-                                                << QList{2024, 1, 31} << QList{2024, 2, 29};
-        QTest::newRow("31 Jan + 2 months") << int(Unit::month) << qint64(2) << QList{2025, 1, 31}
-                                           << QList{2025, 3, 31};
-        QTest::newRow("back over a year") << int(Unit::month) << qint64(-13) << QList{2025, 1, 15}
-                                          << QList{2023, 12, 15};
-        QTest::newRow("29 Feb + 1 year") << int(Unit::year) << qint64(1) << QList{2024, 2, 29}
-                                         << QList{2025, 2, 28};
-        QTest::newRow("29 Feb + 4 years") << int(Unit::year) << qint64(4) << QList{2024, 2, 29}
-                                          << QList{2028, 2, 29};
+        QTest::newRow("31 Jan + 1 month")
+            << int(Unit::month) << qint64(1) << QList{2025, 1, 31} << QList{2025, 2, 28};
+        QTest::newRow("31 Jan + 1 month, leap")
+            << int(Unit::month) << qint64(1) << QList{2024, 1, 31} << QList{2024, 2, 29};
+        QTest::newRow("31 Jan + 2 months")
+            << int(Unit::month) << qint64(2) << QList{2025, 1, 31} << QList{2025, 3, 31};
+        QTest::newRow("back over a year")
+            << int(Unit::month) << qint64(-13) << QList{2025, 1, 15} << QList{2023, 12, 15};
+        QTest::newRow("29 Feb + 1 year")
+            << int(Unit::year) << qint64(1) << QList{2024, 2, 29} << QList{2025, 2, 28};
+        QTest::newRow("29 Feb + 4 years")
+            << int(Unit::year) << qint64(4) << QList{2024, 2, 29} << QList{2028, 2, 29};
     }
 
     void monthsAndYearsClampTheDay()
@@ -102,6 +118,94 @@ private Q_SLOTS:
         qputenv("TZ", ":Europe/Amsterdam");
         QCOMPARE(Calendar::current().zoneName(), std::string("Europe/Amsterdam"));
         qunsetenv("TZ");
+    }
+
+    // The compiled tz files list transitions only up to 2037; their footer rule must carry on
+    // from there exactly as the listed years go, in every zone that keeps daylight-saving time.
+    // (Years before 2032 may hold one-off changes that the rule does not describe, and zones
+    // whose listed data runs past 2037 follow it only after that.)
+    void footerRuleMatchesTheListedYears()
+    {
+        const auto from = date::sys_days{date::year{2032} / 1 / 1};
+        int zones = 0;
+        for (const date::time_zone& zone : date::get_tzdb().zones) {
+            const auto rule = PosixTimeZone::ofZone(zone.name());
+            const auto last = zone.get_info(date::sys_days{date::year{9999} / 1 / 1}).begin;
+            if (!rule || !rule->observesDaylightSaving() ||
+                last >= date::sys_days{date::year{2038} / 1 / 1})
+                continue;
+            ++zones;
+            auto info = zone.get_info(from);
+            for (; info.end < date::sys_days{date::year{2037} / 12 / 1};
+                 info = zone.get_info(info.end)) {
+                const std::int64_t begin = info.begin.time_since_epoch().count();
+                const std::int64_t end = info.end.time_since_epoch().count();
+                const PosixTimeZone::Period period{info.offset.count(), begin, end};
+                QVERIFY2(begin < from.time_since_epoch().count() * 86400 ||
+                             rule->at(begin) == period,
+                         zone.name().data());
+                QCOMPARE(rule->at(end - 1), period);
+                // Wall times on either side of the change that begins the period and just
+                // before the one that ends it, resolved as the listed data resolves them.
+                for (const std::int64_t local :
+                     {begin + info.offset.count() - 1800, begin + info.offset.count() + 1800,
+                      end + info.offset.count() - 1})
+                    QCOMPARE(rule->resolve(local), listedResolution(zone, local));
+            }
+        }
+        QVERIFY(zones > 50);
+    }
+
+    void daylightSavingGoesOnAfter2037_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QList<int>>("local");
+        QTest::addColumn<QList<int>>("utc");
+        // Summer and winter, both changes, a southern zone, a half-hour change, a zone whose
+        // winter is its daylight time, and rules at negative hours.
+        QTest::newRow("Amsterdam summer")
+            << u"Europe/Amsterdam"_qs << QList{2040, 7, 1, 12, 0} << QList{2040, 7, 1, 10, 0};
+        QTest::newRow("Amsterdam winter")
+            << u"Europe/Amsterdam"_qs << QList{2041, 1, 1, 12, 0} << QList{2041, 1, 1, 11, 0};
+        QTest::newRow("Amsterdam gap")
+            << u"Europe/Amsterdam"_qs << QList{2040, 3, 25, 2, 30} << QList{2040, 3, 25, 1, 0};
+        QTest::newRow("Amsterdam repeat")
+            << u"Europe/Amsterdam"_qs << QList{2040, 10, 28, 2, 30} << QList{2040, 10, 28, 0, 30};
+        QTest::newRow("Sydney January")
+            << u"Australia/Sydney"_qs << QList{2050, 1, 10, 12, 0} << QList{2050, 1, 10, 1, 0};
+        QTest::newRow("Lord Howe summer")
+            << u"Australia/Lord_Howe"_qs << QList{2045, 1, 10, 12, 0} << QList{2045, 1, 10, 1, 0};
+        QTest::newRow("Lord Howe winter")
+            << u"Australia/Lord_Howe"_qs << QList{2045, 7, 10, 12, 0} << QList{2045, 7, 10, 1, 30};
+        QTest::newRow("Dublin summer")
+            << u"Europe/Dublin"_qs << QList{2045, 7, 1, 12, 0} << QList{2045, 7, 1, 11, 0};
+        QTest::newRow("Dublin winter")
+            << u"Europe/Dublin"_qs << QList{2045, 1, 1, 12, 0} << QList{2045, 1, 1, 12, 0};
+        QTest::newRow("New York gap")
+            << u"America/New_York"_qs << QList{2040, 3, 11, 2, 30} << QList{2040, 3, 11, 7, 0};
+        // Nuuk springs forward on the last Saturday of March at 23:00 (Sunday at -1:00).
+        QTest::newRow("Nuuk gap") << u"America/Nuuk"_qs << QList{2040, 3, 24, 23, 30}
+                                  << QList{2040, 3, 25, 1, 0};
+        QTest::newRow("Nuuk summer")
+            << u"America/Nuuk"_qs << QList{2040, 7, 1, 12, 0} << QList{2040, 7, 1, 13, 0};
+    }
+
+    void daylightSavingGoesOnAfter2037()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QList<int>, local);
+        QFETCH(QList<int>, utc);
+        const Calendar calendar = Support::calendar(zone.toUtf8().constData());
+        const Calendar gmt = Support::calendar("Etc/UTC");
+        const Instant expected = wall(gmt, utc[0], utc[1], utc[2], utc[3], utc[4]);
+        QCOMPARE(wall(calendar, local[0], local[1], local[2], local[3], local[4]), expected);
+        // And back: the wall time of the instant, unless it was skipped.
+        const auto back = calendar.wallTime(expected);
+        QVERIFY(back);
+        if (QTest::currentDataTag() != QByteArray("Amsterdam gap") &&
+            QTest::currentDataTag() != QByteArray("New York gap") &&
+            QTest::currentDataTag() != QByteArray("Nuuk gap"))
+            QCOMPARE(QList({back->year, back->month, back->day, back->hour, back->minute}), local);
     }
 
     void weekdayNames()

@@ -164,7 +164,10 @@ private Q_SLOTS:
                 bits = std::bit_cast<double>(random.generate64());
             } while (!std::isfinite(bits));
             message.start = Instant{bits};
-            message.lastSent = Instant{random.bounded(6e9) - 3e9};
+            // Whole numbers of every size are written without a fraction and read as integers
+            // where they fit 64 bits.
+            message.lastSent = Instant{
+                std::trunc(std::ldexp(random.generateDouble() * 2 - 1, int(random.bounded(70))))};
         }
         const Saved read = decoded(encoded(saved));
         for (qsizetype i = 0; i < saved.messages.size(); ++i) {
@@ -180,7 +183,10 @@ private Q_SLOTS:
         Saved saved{Sample::messages(6), Sample::log(1)};
         saved.messages[0].lastSent.reset();
         saved.messages[1].lastSent = Instant{762512400};
+        saved.messages[2].title = QStringLiteral("q\"b\\s/\n\t\u0001\u001f\u007f \u00e9");
         const QByteArray bytes = encoded(saved);
+        QVERIFY(bytes.contains(R"("title":"q\"b\\s/\n\t\u0001\u001F)"
+                               "\x7f \xc3\xa9\""));
 
         QVERIFY2(!hasWhitespaceOutsideStrings(bytes), "written compactly");
         const QByteArray id = saved.messages[0].id.toByteArray(QUuid::WithoutBraces);

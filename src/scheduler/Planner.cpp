@@ -1,0 +1,168 @@
+#include "scheduler/Planner.h"
+
+#include "model/Calendar.h"
+#include "model/DateFormat.h"
+#include "model/LogEntry.h"
+#include "platform/Accessibility.h"
+#include "platform/PlatformWords.h"
+#include "platform/SystemClock.h"
+#include "scheduler/SendQueue.h"
+
+#include <algorithm>
+#include <QPointer>
+#include <QStringList>
+
+Planner::Planner(Platform platform, std::optional<QString> folder, QObject* parent)
+    : QObject(parent), m_platform(platform), m_store(std::make_unique<PlanStore>(folder)),
+      m_allowed(trusted()), m_queue(std::make_unique<SendQueue>(QStringLiteral("send")))
+{
+    // The timer holds the planner weakly and hops to the GUI thread's queue to tick, like a
+    // task on the main thread: a firing that lands after the planner is gone does nothing.
+    m_timer.setInterval(int(tickSeconds * 1000));
+    connect(&m_timer, &QTimer::timeout, this, [planner = QPointer<Planner>(this)] {
+        QMetaObject::invokeMethod(
+            planner.get(),
+            [planner] {
+                if (planner)
+                    planner->tick();
+            },
+            Qt::QueuedConnection);
+    });
+    m_timer.start();
+}
+
+Planner::~Planner() = default;
+
+Clock& Planner::clock() const
+{
+    return m_platform.clock ? *m_platform.clock : SystemClock::shared();
+}
+
+bool Planner::trusted() const
+{
+    return m_platform.accessibility && m_platform.accessibility->isTrusted();
+}
+
+void Planner::setBusy(bool busy)
+{
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void Planner::send(const PlannedMessage& message, Instant at)
+{
+    // Delivery, by WhatsApp job on the "send" worker or by hand-over, comes with the sending
+    // work; until then a due occurrence is claimed and goes nowhere.
+    Q_UNUSED(message);
+    Q_UNUSED(at);
+}
+
+QString Planner::df(Instant at)
+{
+    const Calendar calendar = Calendar::current();
+    // Made on first use and kept, in the locale of that moment; the zone is read every time.
+    thread_local const DateFormat format(QStringLiteral("dd-MM-yyyy h:mm a"),
+                                         calendar.localeName());
+    return format.format(at, calendar);
+}
+
+QString Planner::names(const PlannedMessage& message)
+{
+    QStringList names;
+    names.reserve(message.recipients.size());
+    for (const Recipient& recipient : message.recipients)
+        names.append(recipient.name.isEmpty() ? recipient.address : recipient.name);
+    return names.join(QStringLiteral(", "));
+}
+
+void Planner::tick()
+{
+    m_allowed = trusted();
+    Q_EMIT allowedChanged();
+
+    // One calendar for the whole tick: a change of zone shows at the next one, 15 seconds on.
+    const Calendar calendar = Calendar::current();
+    keepAwakeIfNeeded(calendar);
+    if (m_busy)
+        return;
+
+    const Instant now = clock().now();
+    const QList<PlannedMessage> messages = m_store->messages();
+    m_occurrences.prune(messages);
+    for (const PlannedMessage& message : messages) {
+        const auto occurrence = due(message, now, calendar);
+        if (!occurrence)
+            continue;
+        // Claimed and saved first: whatever happens next, it never goes out twice.
+        mark(message.id, occurrence->when);
+        if (occurrence->missed) {
+            logMissed(message, occurrence->when);
+            continue;
+        }
+        send(message, occurrence->when);
+        return;
+    }
+}
+
+void Planner::keepAwakeIfNeeded(const Calendar& calendar)
+{
+    const Instant now = clock().now();
+    const QList<PlannedMessage>& messages = m_store->messages();
+    const bool close = std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
+        if (message.paused)
+            return false;
+        const auto occurrence = m_occurrences.next(message, now - keepAwakeBackSeconds, calendar);
+        return occurrence && *occurrence - now < keepAwakeAheadSeconds;
+    });
+    if (!close) {
+        m_assertion.reset();
+        return;
+    }
+    if (!m_assertion && m_platform.keepAwake)
+        m_assertion = m_platform.keepAwake->begin(QStringLiteral("A planned message is due"));
+}
+
+std::optional<Planner::Due> Planner::due(const PlannedMessage& message, Instant now,
+                                         const Calendar& calendar)
+{
+    if (message.paused)
+        return std::nullopt;
+    // Without a claimed occurrence the start itself can be the first.
+    const Instant base = message.lastSent.value_or(message.start - 1.0);
+    const auto first = m_occurrences.next(message, base, calendar);
+    if (!first || *first > now)
+        return std::nullopt;
+    // Only the latest of the occurrences that passed unseen counts.
+    Instant last = *first;
+    for (auto n = m_occurrences.next(message, last, calendar); n && *n <= now;
+         n = m_occurrences.next(message, last, calendar))
+        last = *n;
+    return Due{last, now - last > missedAfterSeconds};
+}
+
+void Planner::mark(const QUuid& id, Instant when)
+{
+    QList<PlannedMessage> messages = m_store->messages();
+    const auto found =
+        std::find_if(messages.begin(), messages.end(),
+                     [&id](const PlannedMessage& message) { return message.id == id; });
+    if (found == messages.end())
+        return;
+    found->lastSent = when;
+    m_store->setMessages(std::move(messages));
+}
+
+void Planner::logMissed(const PlannedMessage& message, Instant when)
+{
+    LogEntry entry;
+    entry.at = clock().now();
+    entry.title = message.title;
+    entry.to = names(message);
+    entry.channel = message.channel;
+    entry.ok = false;
+    entry.note = PlatformWords::missedPrefix() + df(when) +
+                 QStringLiteral(". Not sent. Use Send now if it is still wanted.");
+    QList<LogEntry> log = m_store->log();
+    log.append(entry);
+    m_store->setLog(std::move(log));
+}
