@@ -6,6 +6,7 @@
 #include "platform/Accessibility.h"
 #include "platform/PlatformWords.h"
 #include "platform/SystemClock.h"
+#include "scheduler/HandOver.h"
 #include "scheduler/SendQueue.h"
 
 #include <algorithm>
@@ -31,7 +32,12 @@ Planner::Planner(Platform platform, std::optional<QString> folder, QObject* pare
     m_timer.start();
 }
 
-Planner::~Planner() = default;
+Planner::~Planner()
+{
+    // The worker is waited for as it goes; a job stops at its next recipient rather than
+    // holding up the quit for the rest of them. Its entries are not written.
+    m_stopSends.request_stop();
+}
 
 Clock& Planner::clock() const
 {
@@ -51,10 +57,48 @@ void Planner::setBusy(bool busy)
 
 void Planner::send(const PlannedMessage& message, Instant at)
 {
-    // Delivery, by WhatsApp job on the "send" worker or by hand-over, comes with the sending
-    // work; until then a due occurrence is claimed and goes nowhere.
-    Q_UNUSED(message);
-    Q_UNUSED(at);
+    if (!Channels::isWhatsApp(message.channel)) {
+        handOver(message, at);
+        return;
+    }
+    setBusy(true);
+    m_queue->post([this, message, at, sender = sender(SendJob::bundle(message.channel)),
+                   clock = &clock(), stop = m_stopSends.get_token()] {
+        const QList<LogEntry> entries = SendJob::run(message, at, sender, *clock, stop);
+        QMetaObject::invokeMethod(
+            this, [this, entries] { finishSend(entries); }, Qt::QueuedConnection);
+    });
+}
+
+void Planner::setSenders(SendJob::MakeSender makeSender)
+{
+    m_makeSender = std::move(makeSender);
+}
+
+SendJob::Sender Planner::sender(const QString& bundle) const
+{
+    if (m_makeSender)
+        return m_makeSender(bundle);
+    if (!m_platform.accessibility) {
+        // Nothing to drive WhatsApp with: every recipient fails as without the permission.
+        return [](const QString&, const std::optional<QString>&, const std::optional<QString>&) {
+            return std::optional(SendError::noPermission());
+        };
+    }
+    return SendJob::whatsApp(*m_platform.accessibility, clock())(bundle);
+}
+
+void Planner::finishSend(const QList<LogEntry>& entries)
+{
+    m_store->setLog(m_store->log() + entries);
+    setBusy(false);
+}
+
+void Planner::handOver(const PlannedMessage& message, Instant at)
+{
+    // Without a desktop there is nothing to hand over to, and nothing is logged as handed over.
+    if (m_platform.desktop)
+        HandOver::run(message, at, *m_platform.desktop, clock(), *m_store);
 }
 
 QString Planner::df(Instant at)

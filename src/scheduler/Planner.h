@@ -5,6 +5,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/Platform.h"
 #include "scheduler/OccurrenceCache.h"
+#include "scheduler/SendJob.h"
 #include "store/PlanStore.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <stop_token>
 
 class Calendar;
 class Clock;
@@ -51,6 +53,9 @@ public:
 
     // Delivers one message at once: WhatsApp channels on the worker, the others handed over here.
     void send(const PlannedMessage& message, Instant at);
+    // How WhatsApp jobs reach WhatsApp; by default a fresh WhatsAppSender per job over the
+    // platform's accessibility interface. Tests give a scripted one.
+    void setSenders(SendJob::MakeSender makeSender);
 
     // "dd-MM-yyyy h:mm a" in the user's locale and zone: missed notes, subtitles, history.
     static QString df(Instant at);
@@ -77,6 +82,10 @@ private:
     std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
     void mark(const QUuid& id, Instant when);
     void logMissed(const PlannedMessage& message, Instant when);
+    void handOver(const PlannedMessage& message, Instant at);
+    SendJob::Sender sender(const QString& bundle) const;
+    // Back on the GUI thread: a job's entries in one assignment, then `busy` cleared.
+    void finishSend(const QList<LogEntry>& entries);
 
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
@@ -84,6 +93,9 @@ private:
     bool m_busy = false;
     // The serial "send" worker.
     std::unique_ptr<SendQueue> m_queue;
+    SendJob::MakeSender m_makeSender;
+    // Requested when the planner goes, so that a running job attempts no further recipient.
+    std::stop_source m_stopSends;
     // The keep-awake activity while one is held.
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};

@@ -1,5 +1,6 @@
 #include "model/Calendar.h"
 #include "platform/Accessibility.h"
+#include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
 #include "support/FakeKeepAwake.h"
 #include "support/VirtualClock.h"
@@ -72,6 +73,16 @@ struct Rig {
 
     const QList<PlannedMessage>& messages() const { return planner->store().messages(); }
     const QList<LogEntry>& log() const { return planner->store().log(); }
+    // The missed entries alone, without the outcomes of the sends.
+    QList<LogEntry> missed() const
+    {
+        QList<LogEntry> missed;
+        for (const LogEntry& entry : log()) {
+            if (entry.note.startsWith(PlatformWords::missedPrefix()))
+                missed.append(entry);
+        }
+        return missed;
+    }
     void tickAt(Instant at)
     {
         clock.set(at);
@@ -205,11 +216,12 @@ private Q_SLOTS:
         rig.tickAt(nine);
         QCOMPARE(rig.messages()[0].lastSent, nine);
         QCOMPARE(rig.messages()[1].lastSent, std::nullopt);
+        QTRY_VERIFY(!rig.planner->busy()); // the WhatsApp send of the first has ended
         rig.tickAt(nine + secondTick);
         QCOMPARE(rig.messages()[1].lastSent, nine);
-        QCOMPARE(rig.log().size(), secondMissed ? 1 : 0);
+        QCOMPARE(rig.missed().size(), secondMissed ? 1 : 0);
         if (secondMissed)
-            QCOMPARE(rig.log()[0].title, u"second"_qs);
+            QCOMPARE(rig.missed()[0].title, u"second"_qs);
     }
 
     void missedOnesBeforeTheSentOneAreLoggedInTheSameTick()
@@ -217,13 +229,14 @@ private Q_SLOTS:
         Rig rig({message(u"missed"_qs, nine - 1000), message(u"due"_qs, nine),
                  message(u"missed later"_qs, nine - 2000)});
         rig.tickAt(nine);
-        QCOMPARE(rig.log().size(), 1);
-        QCOMPARE(rig.log()[0].title, u"missed"_qs);
+        QCOMPARE(rig.missed().size(), 1);
+        QCOMPARE(rig.missed()[0].title, u"missed"_qs);
         QCOMPARE(rig.messages()[1].lastSent, nine);
         QCOMPARE(rig.messages()[2].lastSent, std::nullopt);
+        QTRY_VERIFY(!rig.planner->busy());
         rig.tickAt(nine + 15);
-        QCOMPARE(rig.log().size(), 2);
-        QCOMPARE(rig.log()[1].title, u"missed later"_qs);
+        QCOMPARE(rig.missed().size(), 2);
+        QCOMPARE(rig.missed()[1].title, u"missed later"_qs);
         QCOMPARE(rig.messages()[2].lastSent, nine - 2000);
     }
 

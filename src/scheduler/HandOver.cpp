@@ -1,0 +1,162 @@
+#include "scheduler/HandOver.h"
+
+#include "model/Fill.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "scheduler/Planner.h"
+#include "store/PlanStore.h"
+#include "whatsapp/LinkText.h"
+
+#include <QStringList>
+
+namespace HandOver {
+
+namespace {
+
+// What the log note names and what the notice names, per channel.
+struct Labels {
+    QString app;
+    QString notice;
+};
+
+Labels labels(Channel channel)
+{
+    switch (channel) {
+    case Channel::messages:
+        return {QStringLiteral("SMS / iMessage"), QStringLiteral("SMS / iMessage")};
+    case Channel::telegram:
+        return {QStringLiteral("Telegram"), QStringLiteral("Telegram")};
+    case Channel::email:
+        return {QStringLiteral("E-mail"), QStringLiteral("E-mail")};
+    case Channel::whatsapp:
+    case Channel::whatsappBusiness:
+    case Channel::other:
+        break;
+    }
+    // WhatsApp messages are never handed over; should one be, it is handled like "another app".
+    return {QStringLiteral("the app you post in (the text is copied, paste it there)"),
+            QStringLiteral("your app (text copied)")};
+}
+
+QString logTo(const PlannedMessage& message)
+{
+    switch (message.channel) {
+    case Channel::messages:
+    case Channel::email:
+        return Planner::names(message);
+    case Channel::telegram:
+        return QStringLiteral("Telegram");
+    case Channel::whatsapp:
+    case Channel::whatsappBusiness:
+    case Channel::other:
+        break;
+    }
+    return QStringLiteral("Another app (you tap to post)");
+}
+
+// The numeric characters of an address (as `Recipient::digits` counts them) and its "+" signs,
+// in their order; spaces, brackets and dashes go.
+QString phoneNumber(const QString& address)
+{
+    QStringList parts = address.split(u'+');
+    Recipient piece;
+    for (QString& part : parts) {
+        piece.address = part;
+        part = piece.digits();
+    }
+    return parts.join(u'+');
+}
+
+bool isTrimmed(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimmed(QStringView address)
+{
+    while (!address.isEmpty() && isTrimmed(address.front()))
+        address = address.sliced(1);
+    while (!address.isEmpty() && isTrimmed(address.back()))
+        address.chop(1);
+    return address;
+}
+
+// Every character that RFC 6068 reserves inside an address ("%", "/", "?", "#", "[", "]", "&",
+// ";", "=", ",") and every one a URL may not hold is encoded, so that an address can neither
+// end the address list nor start a header field. What a plain address holds stays as it is.
+QString mailAddresses(const QList<Recipient>& recipients)
+{
+    QStringList addresses;
+    for (const Recipient& recipient : recipients) {
+        const QStringView address = trimmed(recipient.address);
+        if (!address.isEmpty()) {
+            addresses.append(QString::fromLatin1(
+                QUrl::toPercentEncoding(address.toString(), QByteArrayLiteral("!$'()*+:@"))));
+        }
+    }
+    return addresses.join(u',');
+}
+
+QString orTitle(const PlannedMessage& message)
+{
+    return message.subject.isEmpty() ? message.title : message.subject;
+}
+
+// The link for the message's channel; none for a channel that has no link.
+std::optional<QString> linkText(const PlannedMessage& message, const Recipient& first,
+                                const QString& text)
+{
+    switch (message.channel) {
+    case Channel::messages:
+        return QStringLiteral("sms:") + phoneNumber(first.address) + QStringLiteral("&body=") +
+               LinkText::encode(text);
+    case Channel::telegram:
+        return QStringLiteral("tg://msg?text=") + LinkText::encode(text);
+    case Channel::email:
+        return QStringLiteral("mailto:") + mailAddresses(message.recipients) +
+               QStringLiteral("?subject=") + LinkText::encode(orTitle(message)) +
+               QStringLiteral("&body=") + LinkText::encode(text);
+    case Channel::whatsapp:
+    case Channel::whatsappBusiness:
+    case Channel::other:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Clock& clock,
+         PlanStore& store)
+{
+    const Recipient first =
+        message.recipients.isEmpty() ? Recipient{} : message.recipients.constFirst();
+    const QString text = Fill::text(message.text, first, at);
+    const std::optional<QString> link = linkText(message, first, text);
+    const std::optional<QUrl> url = link ? LinkText::url(*link) : std::nullopt;
+
+    desktop.copyToClipboard(text);
+    if (url)
+        desktop.openLink(*url);
+    else
+        desktop.bringToFront();
+
+    const Labels label = labels(message.channel);
+    LogEntry entry;
+    entry.at = clock.now();
+    entry.title = message.title;
+    entry.to = logTo(message);
+    entry.channel = message.channel;
+    entry.ok = true;
+    entry.note = QStringLiteral("Handed over: the message is ready in ") + label.app +
+                 QStringLiteral(". You press Send.");
+    QList<LogEntry> log = store.log();
+    log.append(std::move(entry));
+    store.setLog(std::move(log));
+
+    desktop.notify(message.title.isEmpty() ? QStringLiteral("Quillon Vanta") : message.title,
+                   QStringLiteral("Ready to send in ") + label.notice +
+                       QStringLiteral(". Press Send."));
+}
+
+} // namespace HandOver

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "model/PlannedMessage.h"
+
+#include <optional>
+#include <QString>
+
+class Clock;
+class Desktop;
+class PlanStore;
+
+// Delivery by hand-over, for the channels this program cannot send on its own (Messages,
+// Telegram, e-mail, another app): the target application is opened with the message filled in,
+// the text always goes to the clipboard, the hand-over is logged as done and a notice tells the
+// user where to press Send. Nothing here can fail; the log entry is always `ok`. GUI thread.
+//
+// An e-mail link lists every non-empty address with the characters that would end the address
+// list or start a header field ("?", "&", "=", ",", ...) percent-encoded inside it, so that an
+// address from an imported list cannot add a hidden recipient; a plain address stays as it is.
+namespace HandOver {
+
+// Hands `message` over, its placeholders filled for the first recipient (or a blank one) on
+// `at`: clipboard, then the link opened (or this application brought forward when there is
+// none), then one log entry appended to `store` stamped with `clock`'s time, then the notice.
+void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Clock& clock,
+         PlanStore& store);
+
+} // namespace HandOver

@@ -1,0 +1,89 @@
+#include "scheduler/SendJob.h"
+
+#include "model/Fill.h"
+#include "platform/Clock.h"
+#include "whatsapp/WhatsAppSender.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <QRandomGenerator>
+#include <random>
+
+namespace SendJob {
+
+namespace {
+
+struct Target {
+    std::optional<QString> phone;
+    std::optional<QString> chatName;
+};
+
+// Groups have no number WhatsApp could open, and a person's name may match several chats.
+Target target(const Recipient& recipient)
+{
+    if (recipient.isGroup)
+        return {std::nullopt, recipient.name};
+    return {recipient.digits(), std::nullopt};
+}
+
+LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Instant at,
+                 const Sender& sender, const Clock& clock)
+{
+    const Target chat = target(recipient);
+    const std::optional<SendError> failure =
+        sender(Fill::text(message.text, recipient, at), chat.phone, chat.chatName);
+    LogEntry entry;
+    entry.at = clock.now();
+    entry.title = message.title;
+    entry.to = recipient.name.isEmpty() ? recipient.address : recipient.name;
+    entry.channel = message.channel;
+    entry.ok = !failure;
+    entry.note = failure ? failure->description() : QStringLiteral("Sent");
+    return entry;
+}
+
+} // namespace
+
+QString bundle(Channel channel)
+{
+    return channel == Channel::whatsappBusiness ? WhatsAppSender::businessBundle
+                                                : WhatsAppSender::whatsAppBundle;
+}
+
+MakeSender whatsApp(Accessibility& accessibility, Clock& clock)
+{
+    return [&accessibility, &clock](const QString& bundle) -> Sender {
+        // One sender serves every recipient of the job, as its search state is per job.
+        auto sender = std::make_shared<WhatsAppSender>(bundle, accessibility, clock);
+        return [sender](const QString& text, const std::optional<QString>& phone,
+                        const std::optional<QString>& chatName) {
+            return sender->send(text, phone, chatName);
+        };
+    };
+}
+
+double pause()
+{
+    // The distribution's upper end is open; the next double up closes it.
+    std::uniform_real_distribution<double> seconds(
+        shortestPause, std::nextafter(longestPause, std::numeric_limits<double>::infinity()));
+    return seconds(*QRandomGenerator::global());
+}
+
+QList<LogEntry> run(const PlannedMessage& message, Instant at, const Sender& sender, Clock& clock,
+                    std::stop_token stop)
+{
+    QList<LogEntry> entries;
+    entries.reserve(message.recipients.size());
+    for (const Recipient& recipient : message.recipients) {
+        if (!entries.isEmpty() && !stop.stop_requested())
+            clock.sleep(pause());
+        if (stop.stop_requested())
+            break;
+        entries.append(attempt(message, recipient, at, sender, clock));
+    }
+    return entries;
+}
+
+} // namespace SendJob
