@@ -1,0 +1,125 @@
+#include "platform/linux/AtspiSession.h"
+
+#include <cerrno>
+#include <chrono>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace AtspiSession {
+
+namespace {
+
+// These answers are asked for on the GUI thread's tick: a bus that does not answer quickly
+// counts as no answer.
+constexpr int callTimeoutMs = 1000;
+
+const QString a11yService = QStringLiteral("org.a11y.Bus");
+const QString a11yPath = QStringLiteral("/org/a11y/bus");
+const QString a11yStatus = QStringLiteral("org.a11y.Status");
+const QString enabledProperty = QStringLiteral("IsEnabled");
+const QString login1Service = QStringLiteral("org.freedesktop.login1");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+std::optional<QVariant> firstArgument(QDBusConnection bus, const QDBusMessage& call)
+{
+    const QDBusMessage reply = bus.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply.arguments().constFirst();
+}
+
+std::optional<QVariant> property(QDBusConnection bus, const QString& service, const QString& path,
+                                 const QString& interface, const QString& name)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Get"));
+    call << interface << name;
+    const std::optional<QVariant> value = firstArgument(bus, call);
+    if (!value)
+        return std::nullopt;
+    return value->value<QDBusVariant>().variant();
+}
+
+std::optional<QString> sessionPath()
+{
+    const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+    const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+    QDBusMessage byPid = QDBusMessage::createMethodCall(login1Service, managerPath, manager,
+                                                        QStringLiteral("GetSessionByPID"));
+    byPid << quint32(getpid());
+    std::optional<QVariant> path = firstArgument(QDBusConnection::systemBus(), byPid);
+    // A process started outside the session (a user service) still belongs to the one the
+    // login gave it.
+    const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
+    if (!path && !sessionId.isEmpty()) {
+        QDBusMessage byId = QDBusMessage::createMethodCall(login1Service, managerPath, manager,
+                                                           QStringLiteral("GetSession"));
+        byId << sessionId;
+        path = firstArgument(QDBusConnection::systemBus(), byId);
+    }
+    if (!path)
+        return std::nullopt;
+    return path->value<QDBusObjectPath>().path();
+}
+
+} // namespace
+
+bool accessibilityEnabled()
+{
+    const std::optional<QVariant> enabled =
+        property(QDBusConnection::sessionBus(), a11yService, a11yPath, a11yStatus, enabledProperty);
+    return enabled && enabled->typeId() == QMetaType::Bool && enabled->toBool();
+}
+
+void enableAccessibility()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(a11yService, a11yPath, propertiesInterface,
+                                                       QStringLiteral("Set"));
+    call << a11yStatus << enabledProperty << QVariant::fromValue(QDBusVariant(true));
+    QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs);
+}
+
+bool screenLocked()
+{
+    const std::optional<QString> path = sessionPath();
+    if (!path || path->isEmpty())
+        return false;
+    const std::optional<QVariant> locked =
+        property(QDBusConnection::systemBus(), login1Service, *path,
+                 QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("LockedHint"));
+    return locked && locked->typeId() == QMetaType::Bool && locked->toBool();
+}
+
+void openLink(const QString& link, double timeoutSeconds)
+{
+    QByteArray program = "xdg-open";
+    QByteArray argument = link.toUtf8();
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
+        return;
+
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + duration<double>(timeoutSeconds);
+    while (true) {
+        const pid_t done = waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            return;
+        if (steady_clock::now() >= deadline) {
+            // Still opening: let it finish on its own, and reap it then.
+            std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+            return;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+}
+
+} // namespace AtspiSession

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What the accessibility layer needs of the desktop session around the bus. Every failure
+// (no session bus, no logind, no xdg-open) reads as the harmless answer.
+namespace AtspiSession {
+
+// The desktop's accessibility switch: org.a11y.Status "IsEnabled" on org.a11y.Bus.
+bool accessibilityEnabled();
+// Turns that switch on (what the desktop's accessibility settings do).
+void enableAccessibility();
+
+// logind's LockedHint of this process's own session (the session of its process id, else the
+// one XDG_SESSION_ID names); false when there is no such session.
+bool screenLocked();
+
+// Opens the link with xdg-open in the application registered for its scheme and waits up to
+// `timeoutSeconds` for xdg-open to finish; what it does after that is not followed.
+void openLink(const QString& link, double timeoutSeconds);
+
+} // namespace AtspiSession
