@@ -18,7 +18,7 @@ QString dataFolder()
 {
     if (qEnvironmentVariableIsSet("QVN_DATA_DIR"))
         return qEnvironmentVariable("QVN_DATA_DIR");
-    // As the base directory specification says: unset, empty or relative means the default.
+    // XDG base directory rules: unset, empty or relative means the default.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
