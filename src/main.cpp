@@ -1,3 +1,4 @@
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/linux/UntrustedAccessibility.h"
 #include "platform/SystemClock.h"
@@ -19,12 +20,15 @@ int main(int argc, char* argv[])
 
     UntrustedAccessibility accessibility;
     LogindKeepAwake keepAwake;
+    LinuxDesktop desktop;
     Platform platform;
     platform.clock = &SystemClock::shared();
     platform.accessibility = &accessibility;
     platform.keepAwake = &keepAwake;
+    platform.desktop = &desktop;
 
     QuillonVantaApp app(platform, QApplication::arguments());
+    desktop.setBringToFront([&app] { app.showWindow(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
     ScreenshotHook::armIfAsked(app.openWindow());
     return QApplication::exec();

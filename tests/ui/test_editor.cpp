@@ -325,6 +325,38 @@ private Q_SLOTS:
         QVERIFY(!find<QToolButton>(rows(e.editor)[0], "recipientRemove")->isEnabled());
     }
 
+    // A WhatsApp send runs on the worker: Send now waits for it, and the editor changes nothing.
+    void sendNowWaitsForTheRunningSend()
+    {
+        UiFixture f;
+        Editing e({UiFixture::message(u"Ann"_qs, f.at(4, 9))});
+        e.f.accessibility.trusted = true;
+        const PlannedMessage before = e.message();
+        auto* send = e.get<QPushButton>("sendNowButton");
+        QVERIFY(send->isEnabled());
+        send->click();
+        QVERIFY(e.f.planner.busy());
+        QVERIFY(!send->isEnabled());
+        QTRY_VERIFY(!e.f.planner.busy());
+        QVERIFY(send->isEnabled());
+        QCOMPARE(e.f.store().log().size(), 1);
+        QCOMPARE(e.message(), before);
+    }
+
+    void sendNowHandsOver()
+    {
+        UiFixture f;
+        auto m = UiFixture::message(u"Plants"_qs, f.at(4, 9));
+        m.channel = Channel::telegram;
+        m.text = u"Water them"_qs;
+        Editing e({m});
+        e.get<QPushButton>("sendNowButton")->click();
+        QCOMPARE(e.f.desktop.links.size(), 1);
+        QCOMPARE(e.f.desktop.links[0].scheme(), u"tg"_qs);
+        QCOMPARE(e.f.store().log().size(), 1);
+        QVERIFY(e.f.store().log()[0].ok);
+    }
+
     void startPickerKeepsTheWallTime()
     {
         UiFixture f;
