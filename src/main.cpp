@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
-#include "platform/linux/UntrustedAccessibility.h"
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return instance.handOver() ? 0 : 1;
 
-    UntrustedAccessibility accessibility;
+    AtspiAccessibility accessibility;
     LogindKeepAwake keepAwake;
     LinuxDesktop desktop;
     Platform platform;
