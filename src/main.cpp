@@ -1,6 +1,6 @@
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
-#include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
