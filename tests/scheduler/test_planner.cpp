@@ -3,6 +3,7 @@
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
 #include "support/FakeKeepAwake.h"
+#include "support/TrustOnlyAccessibility.h"
 #include "support/VirtualClock.h"
 #include "support/Wall.h"
 
@@ -16,27 +17,6 @@
 using Support::wall;
 
 namespace {
-
-// Only the trusted check; the planner asks nothing else of the accessibility interface.
-class TrustOnly final : public Accessibility {
-public:
-    bool trusted = false;
-
-    bool isTrusted() const override { return trusted; }
-    void requestTrust() override {}
-    std::optional<RunningApplication> runningApplication(const QString&) override { return {}; }
-    ElementRef applicationElement(qint32, double) override { return {}; }
-    std::optional<QString> text(const ElementRef&, const QString&) override { return {}; }
-    std::optional<QList<ElementRef>> elements(const ElementRef&, const QString&) override
-    {
-        return {};
-    }
-    void setBoolean(const ElementRef&, const QString&, bool) override {}
-    void perform(const ElementRef&, const QString&) override {}
-    bool post(qint32, const KeyEvent&) override { return false; }
-    bool screenLocked() override { return false; }
-    void openWithoutActivating(const QUrl&, double) override {}
-};
 
 const Calendar ams = Support::calendar("Europe/Amsterdam");
 // Wednesday 5 March 2025, 09:00 in Amsterdam.
@@ -60,7 +40,7 @@ PlannedMessage message(const QString& title, Instant start, Repeat rule = Repeat
 struct Rig {
     QTemporaryDir folder;
     Support::VirtualClock clock{nine};
-    TrustOnly accessibility;
+    Support::TrustOnlyAccessibility accessibility;
     Support::FakeKeepAwake keepAwake;
     std::unique_ptr<Planner> planner;
 

@@ -5,32 +5,11 @@
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
 #include "scheduler/Planner.h"
+#include "support/TrustOnlyAccessibility.h"
 #include "support/VirtualClock.h"
 #include "support/Wall.h"
 
 #include <QTemporaryDir>
-
-// An accessibility interface that answers only the trusted check, as the test sets it.
-class TrustOnlyAccessibility final : public Accessibility {
-public:
-    bool trusted = false;
-    int trustRequests = 0;
-
-    bool isTrusted() const override { return trusted; }
-    void requestTrust() override { ++trustRequests; }
-    std::optional<RunningApplication> runningApplication(const QString&) override { return {}; }
-    ElementRef applicationElement(qint32, double) override { return nullptr; }
-    std::optional<QString> text(const ElementRef&, const QString&) override { return {}; }
-    std::optional<QList<ElementRef>> elements(const ElementRef&, const QString&) override
-    {
-        return {};
-    }
-    void setBoolean(const ElementRef&, const QString&, bool) override {}
-    void perform(const ElementRef&, const QString&) override {}
-    bool post(qint32, const KeyEvent&) override { return false; }
-    bool screenLocked() override { return false; }
-    void openWithoutActivating(const QUrl&, double) override {}
-};
 
 // Records what the window asks of the desktop.
 class RecordingDesktop final : public Desktop {
@@ -50,7 +29,7 @@ struct UiFixture {
     QTemporaryDir folder;
     Calendar calendar = Calendar::current();
     Support::VirtualClock clock{Support::wall(calendar, 2025, 3, 3, 10, 15, 30)};
-    TrustOnlyAccessibility accessibility;
+    Support::TrustOnlyAccessibility accessibility;
     RecordingDesktop desktop;
     Planner planner{Platform{&clock, &accessibility, nullptr, &desktop}, folder.path()};
 
