@@ -172,8 +172,8 @@ QIcon warningTriangle()
 
 QIcon app()
 {
-    // packaging/quillon-vanta.svg, drawn in its own 128-unit coordinates: Qt here has no SVG
-    // renderer to read the file with.
+    // packaging/io.github.quillonvanta.QuillonVanta.svg, drawn in its own 128-unit coordinates: Qt
+    // here has no SVG renderer to read the file with.
     return drawn([](QPainter& p, const QRectF& rect, const QColor&) {
         const QRectF box = square(rect, 0);
         p.translate(box.topLeft());
