@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/SystemClock.h"
+#include "store/DataFolder.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
 #include "ui/SingleInstance.h"
@@ -14,7 +15,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
     QApplication::setDesktopFileName(QStringLiteral("quillon-vanta"));
 
-    SingleInstance instance(SingleInstance::dataFolder());
+    // The lock and the store must name one folder, or two planners could share one plan.
+    const QString folder = DataFolder::resolve();
+    SingleInstance instance(folder);
     if (!instance.claim())
         return instance.handOver() ? 0 : 1;
 
@@ -27,7 +30,7 @@ int main(int argc, char* argv[])
     platform.keepAwake = &keepAwake;
     platform.desktop = &desktop;
 
-    QuillonVantaApp app(platform, QApplication::arguments());
+    QuillonVantaApp app(platform, QApplication::arguments(), folder);
     desktop.setBringToFront([&app] { app.showWindow(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
     ScreenshotHook::armIfAsked(app.openWindow());

@@ -167,6 +167,24 @@ QStringList weekdaySymbols(const std::string& locale, icu::DateFormatSymbols::Dt
     return result;
 }
 
+// The locale of dates and weekday names as POSIX picks it for LC_TIME: LC_ALL, else LC_TIME,
+// else LANG (ICU's default follows LC_MESSAGES, the language of messages, not of dates).
+std::string timeLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        // "de_DE.UTF-8@euro" names the locale "de_DE"; codeset and modifier mean nothing to ICU.
+        const std::string posix(value);
+        const std::string locale = posix.substr(0, posix.find_first_of(".@"));
+        if (locale == "C" || locale == "POSIX")
+            return "en_US_POSIX";
+        return locale;
+    }
+    return icu::Locale::getDefault().getName();
+}
+
 } // namespace
 
 Calendar::Calendar(const Zone* zone, std::string locale) : m_zone(zone), m_locale(std::move(locale))
@@ -174,7 +192,7 @@ Calendar::Calendar(const Zone* zone, std::string locale) : m_zone(zone), m_local
 
 Calendar Calendar::current()
 {
-    return Calendar(Zone::of(userZone()), icu::Locale::getDefault().getName());
+    return Calendar(Zone::of(userZone()), timeLocale());
 }
 
 std::optional<Calendar> Calendar::named(const std::string& zone, const std::string& locale)

@@ -1,6 +1,8 @@
 #include "platform/SystemClock.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 Instant SystemClock::now() const
@@ -13,6 +15,16 @@ void SystemClock::sleep(double seconds)
 {
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void SystemClock::sleep(double seconds, std::stop_token stop)
+{
+    if (seconds <= 0)
+        return;
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    woken.wait_for(lock, stop, std::chrono::duration<double>(seconds), [] { return false; });
 }
 
 SystemClock& SystemClock::shared()

@@ -19,6 +19,8 @@ Planner::Planner(Platform platform, std::optional<QString> folder, QObject* pare
 {
     // The timer holds the planner weakly and hops to the GUI thread's queue to tick, like a
     // task on the main thread: a firing that lands after the planner is gone does nothing.
+    // Precise: a coarse timer may fire up to 5% early, and the first tick is promised at 15 s.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(int(tickSeconds * 1000));
     connect(&m_timer, &QTimer::timeout, this, [planner = QPointer<Planner>(this)] {
         QMetaObject::invokeMethod(
@@ -34,9 +36,23 @@ Planner::Planner(Platform platform, std::optional<QString> folder, QObject* pare
 
 Planner::~Planner()
 {
-    // The worker is waited for as it goes; a job stops at its next recipient rather than
-    // holding up the quit for the rest of them. Its entries are not written.
+    // A job stops at its next recipient rather than holding up the quit for the rest of them.
     m_stopSends.request_stop();
+    m_queue.reset();
+    writeStoppedSend();
+}
+
+void Planner::writeStoppedSend()
+{
+    if (!m_sending)
+        return;
+    std::optional<QList<LogEntry>> entries = takeFinished();
+    // A job the worker never started: every recipient was skipped.
+    if (!entries)
+        entries =
+            SendJob::run(m_sending->first, m_sending->second, {}, clock(), m_stopSends.get_token());
+    m_store->setLog(m_store->log() + *entries);
+    m_sending.reset();
 }
 
 Clock& Planner::clock() const
@@ -62,11 +78,15 @@ void Planner::send(const PlannedMessage& message, Instant at)
         return;
     }
     setBusy(true);
+    m_sending = {message, at};
     m_queue->post([this, message, at, sender = sender(SendJob::bundle(message.channel)),
                    clock = &clock(), stop = m_stopSends.get_token()] {
-        const QList<LogEntry> entries = SendJob::run(message, at, sender, *clock, stop);
-        QMetaObject::invokeMethod(
-            this, [this, entries] { finishSend(entries); }, Qt::QueuedConnection);
+        QList<LogEntry> entries = SendJob::run(message, at, sender, *clock, stop);
+        {
+            const std::lock_guard lock(m_finishedMutex);
+            m_finished = std::move(entries);
+        }
+        QMetaObject::invokeMethod(this, &Planner::finishSend, Qt::QueuedConnection);
     });
 }
 
@@ -88,9 +108,19 @@ SendJob::Sender Planner::sender(const QString& bundle) const
     return SendJob::whatsApp(*m_platform.accessibility, clock())(bundle);
 }
 
-void Planner::finishSend(const QList<LogEntry>& entries)
+std::optional<QList<LogEntry>> Planner::takeFinished()
 {
-    m_store->setLog(m_store->log() + entries);
+    const std::lock_guard lock(m_finishedMutex);
+    return std::exchange(m_finished, std::nullopt);
+}
+
+void Planner::finishSend()
+{
+    const std::optional<QList<LogEntry>> entries = takeFinished();
+    if (!entries)
+        return;
+    m_sending.reset();
+    m_store->setLog(m_store->log() + *entries);
     setBusy(false);
 }
 
@@ -134,6 +164,8 @@ void Planner::tick()
     const QList<PlannedMessage> messages = m_store->messages();
     m_occurrences.prune(messages);
     for (const PlannedMessage& message : messages) {
+        if (recoverFromClockAhead(message, now))
+            continue;
         const auto occurrence = due(message, now, calendar);
         if (!occurrence)
             continue;
@@ -152,12 +184,15 @@ void Planner::keepAwakeIfNeeded(const Calendar& calendar)
 {
     const Instant now = clock().now();
     const QList<PlannedMessage>& messages = m_store->messages();
-    const bool close = std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
-        if (message.paused)
-            return false;
-        const auto occurrence = m_occurrences.next(message, now - keepAwakeBackSeconds, calendar);
-        return occurrence && *occurrence - now < keepAwakeAheadSeconds;
-    });
+    // A WhatsApp send to several people outlasts the look-back: the machine stays awake for it.
+    const bool close =
+        m_busy || std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
+            if (message.paused)
+                return false;
+            const auto occurrence =
+                m_occurrences.next(message, now - keepAwakeBackSeconds, calendar);
+            return occurrence && *occurrence - now < keepAwakeAheadSeconds;
+        });
     if (!close) {
         m_assertion.reset();
         return;
@@ -194,6 +229,24 @@ void Planner::mark(const QUuid& id, Instant when)
         return;
     found->lastSent = when;
     m_store->setMessages(std::move(messages));
+}
+
+bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now)
+{
+    if (message.paused || !message.lastSent || *message.lastSent - now <= clockAheadSeconds)
+        return false;
+    mark(message.id, now);
+    LogEntry entry;
+    entry.at = now;
+    entry.title = message.title;
+    entry.to = names(message);
+    entry.channel = message.channel;
+    entry.ok = false;
+    entry.note = QStringLiteral("The computer's clock had been set ahead when this message last "
+                                "went out (to %1). It is planned again from now.")
+                     .arg(df(*message.lastSent));
+    m_store->setLog(m_store->log() + QList<LogEntry>{entry});
+    return true;
 }
 
 void Planner::logMissed(const PlannedMessage& message, Instant when)

@@ -9,6 +9,7 @@
 #include "store/PlanStore.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <QObject>
 #include <QString>
@@ -33,6 +34,8 @@ public:
     // the look-back.
     static constexpr double keepAwakeBackSeconds = 60.0;
     static constexpr double keepAwakeAheadSeconds = 300.0;
+    // A claim further ahead of now than this is taken for a clock that was set ahead.
+    static constexpr double clockAheadSeconds = 86400.0;
 
     // Creates and loads the store (from `folder`, else the data folder) and starts the timer; the
     // first tick comes 15 seconds later, never at once.
@@ -85,7 +88,15 @@ private:
     void handOver(const PlannedMessage& message, Instant at);
     SendJob::Sender sender(const QString& bundle) const;
     // Back on the GUI thread: a job's entries in one assignment, then `busy` cleared.
-    void finishSend(const QList<LogEntry>& entries);
+    void finishSend();
+    // The entries of the job that ended, taken once; none while it runs or once written.
+    std::optional<QList<LogEntry>> takeFinished();
+    // After the worker stopped at quit: what went out, and a failed entry for each recipient the
+    // quit kept from it, are written while the store is still here.
+    void writeStoppedSend();
+    // A claim that lies over a day ahead of now was made while the clock ran ahead: the message
+    // counts from now again, and the history says why. True when that happened.
+    bool recoverFromClockAhead(const PlannedMessage& message, Instant now);
 
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
@@ -96,6 +107,11 @@ private:
     SendJob::MakeSender m_makeSender;
     // Requested when the planner goes, so that a running job attempts no further recipient.
     std::stop_source m_stopSends;
+    // The message and occurrence of the WhatsApp send in progress, while `busy`.
+    std::optional<std::pair<PlannedMessage, Instant>> m_sending;
+    // A job's entries, left by the worker for the GUI thread.
+    std::mutex m_finishedMutex;
+    std::optional<QList<LogEntry>> m_finished;
     // The keep-awake activity while one is held.
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};

@@ -27,20 +27,34 @@ Target target(const Recipient& recipient)
     return {recipient.digits(), std::nullopt};
 }
 
-LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Instant at,
-                 const Sender& sender, const Clock& clock)
+// A failure's note, or none for "Sent".
+LogEntry entry(const PlannedMessage& message, const Recipient& recipient, const Clock& clock,
+               const std::optional<QString>& failure)
 {
-    const Target chat = target(recipient);
-    const std::optional<SendError> failure =
-        sender(Fill::text(message.text, recipient, at), chat.phone, chat.chatName);
     LogEntry entry;
     entry.at = clock.now();
     entry.title = message.title;
     entry.to = recipient.name.isEmpty() ? recipient.address : recipient.name;
     entry.channel = message.channel;
     entry.ok = !failure;
-    entry.note = failure ? failure->description() : QStringLiteral("Sent");
+    entry.note = failure.value_or(QStringLiteral("Sent"));
     return entry;
+}
+
+LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Instant at,
+                 const Sender& sender, const Clock& clock)
+{
+    const Target chat = target(recipient);
+    const std::optional<SendError> failure =
+        sender(Fill::text(message.text, recipient, at), chat.phone, chat.chatName);
+    return entry(message, recipient, clock,
+                 failure ? std::optional(failure->description()) : std::nullopt);
+}
+
+LogEntry skipped(const PlannedMessage& message, const Recipient& recipient, const Clock& clock)
+{
+    return entry(message, recipient, clock,
+                 QStringLiteral("Not sent: the app was quit before this recipient."));
 }
 
 } // namespace
@@ -78,10 +92,9 @@ QList<LogEntry> run(const PlannedMessage& message, Instant at, const Sender& sen
     entries.reserve(message.recipients.size());
     for (const Recipient& recipient : message.recipients) {
         if (!entries.isEmpty() && !stop.stop_requested())
-            clock.sleep(pause());
-        if (stop.stop_requested())
-            break;
-        entries.append(attempt(message, recipient, at, sender, clock));
+            clock.sleep(pause(), stop);
+        entries.append(stop.stop_requested() ? skipped(message, recipient, clock)
+                                             : attempt(message, recipient, at, sender, clock));
     }
     return entries;
 }

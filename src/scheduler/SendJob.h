@@ -46,7 +46,7 @@ double pause();
 // Sends `message` for the occurrence `at` and returns one entry per recipient in recipient
 // order, each stamped with the time its outcome was known. A group is reached by its name only,
 // a person by the digits of their address only. Once `stop` is requested (the app is quitting)
-// no further recipient is attempted.
+// no further recipient is attempted, and each one left gets a failed entry that says so.
 QList<LogEntry> run(const PlannedMessage& message, Instant at, const Sender& sender, Clock& clock,
                     std::stop_token stop = {});
 

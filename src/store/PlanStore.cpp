@@ -1,6 +1,7 @@
 #include "store/PlanStore.h"
 
 #include "platform/SystemClock.h"
+#include "store/DataFolder.h"
 #include "store/DurableFile.h"
 #include "store/PlanFile.h"
 
@@ -10,20 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 
 namespace {
-
-QString dataFolder()
-{
-    if (qEnvironmentVariableIsSet("QVN_DATA_DIR"))
-        return qEnvironmentVariable("QVN_DATA_DIR");
-    // XDG base directory rules: unset, empty or relative means the default.
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/QuillonVanta");
-}
 
 std::optional<QByteArray> readWhole(const QString& path)
 {
@@ -54,7 +45,7 @@ QString asideName(const QString& path)
 
 PlanStore::PlanStore(std::optional<QString> folder, QObject* parent) : QObject(parent)
 {
-    const QString path = folder ? *folder : dataFolder();
+    const QString path = folder ? *folder : DataFolder::resolve();
     // A folder that cannot be made shows later as saves that fail, which stay silent.
     QDir().mkpath(path.isEmpty() ? QStringLiteral(".") : path);
     m_url = QDir(path).absoluteFilePath(QStringLiteral("plan.json"));
@@ -86,17 +77,17 @@ void PlanStore::load()
         return;
     // Only a regular file is read: a folder cannot be, and a pipe would block the start.
     const auto bytes = file.isFile() ? readWhole(m_url) : std::nullopt;
-    if (!bytes) {
-        m_unreadable = true;
-        return;
-    }
-    auto decoded = PlanFile::decode(*bytes);
-    auto* saved = std::get_if<PlanFile::Saved>(&decoded);
+    auto decoded = bytes ? std::optional(PlanFile::decode(*bytes)) : std::nullopt;
+    auto* saved = decoded ? std::get_if<PlanFile::Saved>(&*decoded) : nullptr;
     if (!saved) {
         m_unreadable = true;
+        m_keptAs = asideName(m_url);
         return;
     }
     m_messages = std::move(saved->messages);
+    // Two messages with one id (a hand-edited or merged file) would share one claim, and the
+    // second would go out again at every tick.
+    renewRepeatedIds(m_messages);
     m_log = std::move(saved->log);
     // Rewrites the file in the current form, the log trimmed to what the file keeps.
     save();
@@ -105,7 +96,10 @@ void PlanStore::load()
 bool PlanStore::setAside()
 {
     const QByteArray from = QFile::encodeName(m_url);
-    const QByteArray to = QFile::encodeName(asideName(m_url));
+    // The name the window announced, unless something took it since.
+    if (!m_keptAs || QFileInfo::exists(*m_keptAs) || QFileInfo(*m_keptAs).isSymLink())
+        m_keptAs = asideName(m_url);
+    const QByteArray to = QFile::encodeName(*m_keptAs);
     // A plain rename: it moves a folder or an unreadable file as well, and never copies.
     const bool moved = std::rename(from.constData(), to.constData()) == 0;
     m_unreadable = !moved && QFileInfo::exists(m_url);
@@ -115,13 +109,37 @@ bool PlanStore::setAside()
 void PlanStore::save()
 {
     // A file that could not be read holds a plan we know nothing about: it must not be lost.
-    if (m_unreadable && !setAside())
+    if (m_unreadable && !setAside()) {
+        setSaveProblem(QStringLiteral("the unreadable plan file could not be moved aside"));
         return;
+    }
     const bool trim = m_log.size() > logLimit;
     if (!PlanFile::encode({m_messages, trim ? m_log.sliced(m_log.size() - logLimit) : m_log},
-                          m_bytes))
+                          m_bytes)) {
+        setSaveProblem(QStringLiteral("the plan could not be encoded"));
         return;
-    // A failed write leaves the old file as it was and is reported nowhere; the lists in memory
-    // keep their new values and the next save writes them whole.
-    (void)DurableFile::write(m_url, m_bytes);
+    }
+    // A failed write leaves the old file as it was; the lists in memory keep their new values
+    // and the next save writes them whole.
+    const std::optional<QString> failure = DurableFile::write(m_url, m_bytes);
+    setSaveProblem(failure ? std::optional(QStringLiteral("could not ") + *failure) : std::nullopt);
+}
+
+void PlanStore::setSaveProblem(std::optional<QString> problem)
+{
+    if (problem == m_saveProblem)
+        return;
+    m_saveProblem = std::move(problem);
+    Q_EMIT saveProblemChanged();
+}
+
+void PlanStore::renewRepeatedIds(QList<PlannedMessage>& messages)
+{
+    QSet<QUuid> seen;
+    seen.reserve(messages.size());
+    for (PlannedMessage& message : messages) {
+        while (seen.contains(message.id))
+            message.id = QUuid::createUuid();
+        seen.insert(message.id);
+    }
 }

@@ -20,7 +20,7 @@ class PlanStore : public QObject {
 public:
     static constexpr int logLimit = 500;
 
-    // Without a folder the data folder is QVN_DATA_DIR, else $XDG_DATA_HOME/QuillonVanta.
+    // Without a folder, the one DataFolder::resolve names.
     explicit PlanStore(std::optional<QString> folder = std::nullopt, QObject* parent = nullptr);
 
     const QList<PlannedMessage>& messages() const { return m_messages; }
@@ -32,6 +32,13 @@ public:
     // The location of "plan.json".
     QString url() const { return m_url; }
 
+    // Why the latest save failed ("could not write: No space left on device"); none once a save
+    // succeeds. The lists in memory keep every change, and the next save writes them whole.
+    const std::optional<QString>& saveProblem() const { return m_saveProblem; }
+    // Where the plan file found unreadable at start is kept: moved there before the first save,
+    // never overwritten. None when the plan was read, or there was none.
+    const std::optional<QString>& unreadableKeptAs() const { return m_keptAs; }
+
 Q_SIGNALS:
     // "AboutToChange" comes before the new value is visible; "Changed" once it is in place and
     // the save is done.
@@ -39,12 +46,17 @@ Q_SIGNALS:
     void messagesChanged();
     void logAboutToChange();
     void logChanged();
+    // Saves began or stopped failing, or fail for another reason.
+    void saveProblemChanged();
 
 private:
     void load();
     // Moves an unreadable plan file aside; false while it is still in the way.
     bool setAside();
     void save();
+    void setSaveProblem(std::optional<QString> problem);
+    // Gives each message whose id repeats an earlier one's a fresh id.
+    static void renewRepeatedIds(QList<PlannedMessage>& messages);
 
     QList<PlannedMessage> m_messages;
     QList<LogEntry> m_log;
@@ -53,4 +65,6 @@ private:
     QByteArray m_bytes;
     // The file at m_url exists but could not be read or decoded, and is not yet set aside.
     bool m_unreadable = false;
+    std::optional<QString> m_keptAs;
+    std::optional<QString> m_saveProblem;
 };

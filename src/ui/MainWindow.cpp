@@ -12,6 +12,7 @@
 #include "ui/ImportFlow.h"
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
+#include "ui/PlanFileBanner.h"
 #include "ui/Support.h"
 #include "ui/Symbols.h"
 #include "ui/TextStyles.h"
@@ -125,6 +126,8 @@ QWidget* MainWindow::buildSidebar()
     banner->addWidget(open, 0, Qt::AlignLeft);
     auto* bannerRoom = new QVBoxLayout;
     bannerRoom->setContentsMargins(8, 8, 8, 0);
+    bannerRoom->setSpacing(8);
+    bannerRoom->addWidget(new PlanFileBanner(m_planner.store(), sidebar));
     bannerRoom->addWidget(m_banner);
     layout->addLayout(bannerRoom);
     connect(open, &QPushButton::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "scheduler/Planner.h"
 #include "ui/MainWindow.h"
+#include "ui/PlanFileBanner.h"
 #include "ui/Symbols.h"
 
 #include <QApplication>
@@ -17,7 +18,26 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
     if (platform.desktop)
         platform.desktop->requestNotificationPermission();
     m_planner = std::make_unique<Planner>(platform, std::move(folder));
+    connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
+            &QuillonVantaApp::noticeSaveProblem);
+    noticeSaveProblem();
     setUpTray();
+}
+
+void QuillonVantaApp::noticeSaveProblem()
+{
+    const std::optional<QString>& problem = m_planner->store().saveProblem();
+    // One notice for each stretch of failing saves; the banner stays for the whole stretch.
+    if (!problem) {
+        m_saveProblemNoticed = false;
+        return;
+    }
+    Desktop* desktop = m_planner->platform().desktop;
+    if (m_saveProblemNoticed || !desktop)
+        return;
+    m_saveProblemNoticed = true;
+    desktop->notify(QStringLiteral("Changes cannot be saved"),
+                    PlanFileBanner::saveProblemText(*problem));
 }
 
 QuillonVantaApp::~QuillonVantaApp()

@@ -37,10 +37,13 @@ public:
 
 private:
     void setUpTray();
+    // Posts one notice when saves begin to fail.
+    void noticeSaveProblem();
 
     QStringList m_arguments;
     std::unique_ptr<Planner> m_planner;
     QList<QPointer<MainWindow>> m_windows;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    bool m_saveProblemNoticed = false;
 };

@@ -1,34 +1,41 @@
 #include "ui/SingleInstance.h"
 
+#include "store/DataFolder.h"
+
+#include <optional>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
 
 const QByteArray showRequest = QByteArrayLiteral("show\n");
 
-// The socket name is derived from the folder, so separate data folders run separately.
-QString serverName(const QString& folder)
+// Separate data folders run separately; one folder reached by two paths is one plan.
+QString keyOf(const QString& folder)
 {
-    const QByteArray path = QDir(folder).absolutePath().toUtf8();
-    return QStringLiteral("quillon-vanta-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
+    const QByteArray path = DataFolder::canonical(folder).toUtf8();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+// XDG_RUNTIME_DIR when it names an absolute folder that exists, as the XDG rules ask.
+std::optional<QString> runtimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder), m_name(serverName(folder)),
-      m_lock(QDir(folder).filePath(QStringLiteral("instance.lock")))
-{
-    // Only a live holder counts: a lock left by a process that died is taken over at once.
-    m_lock.setStaleLockTime(0);
-}
+    : QObject(parent), m_folder(folder)
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -36,29 +43,57 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
-QString SingleInstance::dataFolder()
+QStringList SingleInstance::lockPaths() const
 {
-    const QString chosen = qEnvironmentVariable("QVN_DATA_DIR");
-    if (!chosen.isEmpty())
-        return chosen;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/QuillonVanta");
+    QStringList paths;
+    if (const auto runtime = runtimeFolder())
+        paths.append(QDir(*runtime).filePath(QStringLiteral("quillon-vanta-%1.lock").arg(m_key)));
+    paths.append(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
+    return paths;
 }
 
 bool SingleInstance::claim()
 {
+    // Made first, so that its canonical path is known.
     QDir().mkpath(m_folder);
-    if (!m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError)
+    m_key = keyOf(m_folder);
+    m_name = socketName(m_folder);
+    for (const QString& path : lockPaths()) {
+        m_lock = std::make_unique<QLockFile>(path);
+        // Only a live holder counts: a lock left by a process that died is taken over at once.
+        m_lock->setStaleLockTime(0);
+        if (m_lock->tryLock(0)) {
+            listen();
+            return true;
+        }
+        if (m_lock->error() == QLockFile::LockFailedError)
+            return false;
+    }
+    m_lock.reset();
+    if (answers())
         return false;
     listen();
     return true;
+}
+
+QString SingleInstance::socketName(const QString& folder)
+{
+    return QStringLiteral("quillon-vanta-") + keyOf(folder);
+}
+
+bool SingleInstance::answers() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    return socket.waitForConnected(500);
 }
 
 void SingleInstance::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock, so a socket of that name is a leftover of a process that died.
+    // We hold the lock (or no lock exists and nobody answered), so a socket of that name is a
+    // leftover of a process that died.
     QLocalServer::removeServer(m_name);
     m_server->listen(m_name);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);

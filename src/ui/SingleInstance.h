@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -7,33 +8,43 @@
 class QLocalServer;
 
 // One running app per data folder: a second planner over the same plan file would send twice
-// and lose edits. The first start holds a lock file in the data folder and listens on a local
-// socket; a later start finds the lock taken, asks the first to show its window, and exits.
+// and lose edits. The first start holds a lock file and listens on a local socket; a later start
+// finds the lock taken, asks the first to show its window, and exits.
+//
+// The lock lives in the user's runtime folder, keyed by the data folder's canonical path, so it
+// can be taken even when the data folder is read-only or its disk is full; the data folder holds
+// it only where there is no runtime folder. Where no lock can be made at all, an instance that
+// answers on the socket is the sign of a running one.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    // `folder` is the data folder the store will use (DataFolder::resolve()).
     explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The data folder the store will use: QVN_DATA_DIR, else $XDG_DATA_HOME/QuillonVanta.
-    static QString dataFolder();
-
-    // True when this process may run: it holds the lock, or the lock cannot be made at all (an
-    // unwritable folder; the plan then lives in memory only and there is nothing to protect).
+    // True when this process may run the planner; false when another instance holds the plan.
     bool claim();
     // Asks the running instance to show its window; false when it could not be reached.
     bool handOver();
+
+    // The local socket the instance over `folder` listens on.
+    static QString socketName(const QString& folder);
 
 Q_SIGNALS:
     void showRequested();
 
 private:
+    // Where the lock may live, best first.
+    QStringList lockPaths() const;
+    // Whether a running instance accepts a connection at once.
+    bool answers() const;
     void listen();
     void accept();
 
     QString m_folder;
+    QString m_key;
     QString m_name;
-    QLockFile m_lock;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "model/Calendar.h"
+#include "model/DateFormat.h"
 #include "model/PosixTimeZone.h"
 #include "support/Wall.h"
 
 #include <date/tz.h>
+#include <map>
 #include <QTest>
 
 using Support::wall;
@@ -118,6 +120,61 @@ private Q_SLOTS:
         qputenv("TZ", ":Europe/Amsterdam");
         QCOMPARE(Calendar::current().zoneName(), std::string("Europe/Amsterdam"));
         qunsetenv("TZ");
+    }
+
+    // Dates and weekday names follow the date-format setting as POSIX orders it (LC_ALL, else
+    // LC_TIME, else LANG), never the language of messages.
+    void userLocaleFollowsTheDateSetting_data()
+    {
+        QTest::addColumn<QByteArray>("all");
+        QTest::addColumn<QByteArray>("time");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("messages");
+        QTest::addColumn<QString>("weekday"); // of Wednesday 5 March 2025
+        QTest::newRow("LC_TIME over LANG")
+            << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8")
+            << QByteArray() << u"Mittwoch"_qs;
+        QTest::newRow("LC_ALL over LC_TIME")
+            << QByteArray("fr_FR.UTF-8") << QByteArray("de_DE") << QByteArray("en_US.UTF-8")
+            << QByteArray() << u"mercredi"_qs;
+        QTest::newRow("LANG alone, modifier dropped")
+            << QByteArray() << QByteArray() << QByteArray("nl_NL.UTF-8@euro") << QByteArray()
+            << u"woensdag"_qs;
+        QTest::newRow("LC_MESSAGES does not count")
+            << QByteArray() << QByteArray() << QByteArray("en_GB.UTF-8")
+            << QByteArray("de_DE.UTF-8") << u"Wednesday"_qs;
+        QTest::newRow("C") << QByteArray("C") << QByteArray() << QByteArray() << QByteArray()
+                           << u"Wednesday"_qs;
+    }
+
+    void userLocaleFollowsTheDateSetting()
+    {
+        QFETCH(QByteArray, all);
+        QFETCH(QByteArray, time);
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, messages);
+        QFETCH(QString, weekday);
+        const std::map<const char*, QByteArray> variables{
+            {"LC_ALL", all}, {"LC_TIME", time}, {"LANG", lang}, {"LC_MESSAGES", messages}};
+        std::map<const char*, QByteArray> saved;
+        for (const auto& [name, value] : variables) {
+            saved[name] = qgetenv(name);
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        qputenv("TZ", "Europe/Amsterdam");
+        const Calendar calendar = Calendar::current();
+        for (const auto& [name, value] : saved) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        qunsetenv("TZ");
+        const Instant march5 = wall(calendar, 2025, 3, 5, 12);
+        QCOMPARE(DateFormat(u"EEEE"_qs, calendar.localeName()).format(march5, calendar), weekday);
     }
 
     // The compiled tz files list transitions only up to 2037; their footer rule must carry on

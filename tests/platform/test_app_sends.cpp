@@ -4,7 +4,7 @@
 #include "ChatFixture.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
-#include "store/PlanStore.h"
+#include "support/PlanFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ private Q_SLOTS:
         birthday.recipients = {
             Recipient{QUuid::createUuid(), u"Jörg Weiß"_s, u"+31 6 1234 5678"_s, false}};
         birthday.text = u"Alles Gute, {first}! 🎂\nBis bald"_s;
-        PlanStore(data.path()).setMessages({birthday});
+        QVERIFY(Support::writePlan(data.path(), {{birthday}, {}}));
 
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -46,7 +46,9 @@ private Q_SLOTS:
                                          {u"+31612345678"_s, u"Alles Gute, Jörg! 🎂\nBis bald"_s}};
         };
         const auto logged = [&] {
-            const QList<LogEntry> log = PlanStore(data.path()).log();
+            // Decoded in place: a store here would rewrite the file under the app.
+            const auto plan = Support::readPlan(data.path());
+            const QList<LogEntry> log = plan ? plan->log : QList<LogEntry>{};
             return log.size() == 1 && log.front().ok && log.front().note == u"Sent"_s &&
                    log.front().title == birthday.title;
         };

@@ -195,6 +195,8 @@ private Q_SLOTS:
             planner.tick();
             QCOMPARE(inhibitors(m_bus), held);
         }
+        // The send it started holds the lock too, until its results are back.
+        QTRY_VERIFY(!planner.busy());
         clock.set(due + 61);
         planner.tick();
         QTRY_COMPARE(inhibitors(m_bus), QStringList());

@@ -96,6 +96,8 @@ private Q_SLOTS:
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 15000);
+        // A coarse timer may fire up to 5% early.
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
         // A firing reaches the planner through the event queue, not within the firing.
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCOMPARE(ticks.count(), 0);
@@ -228,19 +230,56 @@ private Q_SLOTS:
         rig.planner->setBusy(true);
         QCOMPARE(busy.count(), 1);
         QSignalSpy allowed(rig.planner.get(), &Planner::allowedChanged);
-        rig.tickAt(nine + 1000);
+        rig.tickAt(nine + 10);
         QCOMPARE(rig.messages()[0].lastSent, std::nullopt);
         QVERIFY(rig.log().isEmpty());
         QCOMPARE(allowed.count(), 1);
         QVERIFY(rig.planner->allowed());
-        QCOMPARE(rig.keepAwake.held(), 0); // due 1000 s ago: outside the window
-        rig.tickAt(nine + 10);
+        QCOMPARE(rig.keepAwake.held(), 1);
+        // A send to several people outlasts the look-back: the machine stays awake for it.
+        rig.tickAt(nine + 65);
         QCOMPARE(rig.keepAwake.held(), 1);
         QCOMPARE(rig.messages()[0].lastSent, std::nullopt);
 
         rig.planner->setBusy(false);
-        rig.tickAt(nine + 20);
+        rig.tickAt(nine + 80);
         QCOMPARE(rig.messages()[0].lastSent, nine);
+        QCOMPARE(rig.keepAwake.held(), 0);
+        QCOMPARE(rig.keepAwake.begun(), 1);
+    }
+
+    // A claim over a day ahead of now was made while the clock ran ahead: the message counts
+    // from now, says so once, and goes out at its next occurrence instead of staying silent.
+    void aClaimFarAheadIsAClockErrorAndCountsFromNow_data()
+    {
+        QTest::addColumn<double>("ahead");
+        QTest::addColumn<bool>("recovered");
+        QTest::newRow("ten days ahead") << 10 * 86400.0 << true;
+        QTest::newRow("just over a day") << 86401.0 << true;
+        QTest::newRow("a day exactly: kept") << 86400.0 << false;
+    }
+
+    void aClaimFarAheadIsAClockErrorAndCountsFromNow()
+    {
+        QFETCH(double, ahead);
+        QFETCH(bool, recovered);
+        PlannedMessage daily = message(u"daily"_qs, nine - 30 * 86400, Repeat::daily());
+        daily.lastSent = nine + 60 + ahead;
+        Rig rig({daily});
+
+        rig.tickAt(nine + 60);
+        QCOMPARE(rig.messages()[0].lastSent, nine + 60 + (recovered ? 0 : ahead));
+        QCOMPARE(rig.log().size(), recovered ? 1 : 0);
+        if (!recovered)
+            return;
+        QVERIFY(!rig.log()[0].ok);
+        QVERIFY(rig.log()[0].note.startsWith(u"The computer's clock had been set ahead"_qs));
+        QVERIFY(rig.log()[0].note.endsWith(u"It is planned again from now."_qs));
+        rig.tickAt(nine + 75);
+        QCOMPARE(rig.log().size(), 1);
+        // The next day's occurrence is claimed and goes out as usual.
+        rig.tickAt(nine + 86400 + 5);
+        QCOMPARE(rig.messages()[0].lastSent, nine + 86400);
     }
 
     void pausedMessagesAreNeverTouched()
@@ -357,7 +396,8 @@ private Q_SLOTS:
             rig.tickAt(Instant{at});
             QCOMPARE(rig.keepAwake.held(), 1);
         }
-        // 61 s after the last close occurrence.
+        // 61 s after the last close occurrence, once the sends are back.
+        QTRY_VERIFY(!rig.planner->busy());
         rig.tickAt(nine + 311);
         QCOMPARE(rig.keepAwake.held(), 0);
         QCOMPARE(rig.keepAwake.begun(), 1);

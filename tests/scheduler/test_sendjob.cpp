@@ -8,11 +8,15 @@
 #include "scheduler/Planner.h"
 #include "scheduler/SendJob.h"
 #include "support/FakeDesktop.h"
+#include "support/PlanFiles.h"
 #include "support/ScriptedSender.h"
 #include "support/SimulatedWhatsApp.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +46,8 @@ PlannedMessage birthday(QList<Recipient> recipients, Channel channel = Channel::
     message.recipients = std::move(recipients);
     return message;
 }
+
+const QString quitNote = u"Not sent: the app was quit before this recipient."_qs;
 
 const QList<Recipient> three{recipient(QStringLiteral("Anna"), QStringLiteral("+49 170 1234567")),
                              recipient(QStringLiteral("Ben"), QStringLiteral("+31 6 12345678")),
@@ -76,7 +82,8 @@ private Q_SLOTS:
     void handOverHappensAtOnceWithoutBusy();
     void channelDrivesItsOwnApplication_data();
     void channelDrivesItsOwnApplication();
-    void quittingDuringASendIsSafe();
+    void quittingDuringASendWritesWhatHappened();
+    void quittingAtOnceLogsEveryRecipientOnce();
 
 private:
     std::unique_ptr<Planner> makePlanner(Accessibility& accessibility);
@@ -216,9 +223,13 @@ void TestSendJob::stopsBeforeTheNextRecipient()
     const PlannedMessage message = birthday({recipient(QStringLiteral("A"), QStringLiteral("1")),
                                              recipient(QStringLiteral("B"), QStringLiteral("2"))});
 
-    QCOMPARE(SendJob::run(message, occurrence, sender, clock, quitting.get_token()).size(), 1);
+    const QList<LogEntry> entries =
+        SendJob::run(message, occurrence, sender, clock, quitting.get_token());
     QCOMPARE(attempts, 1);
     QVERIFY(clock.sleeps().empty());
+    // The one who was skipped is in the history too, as not sent.
+    QCOMPARE(notes(entries), (QStringList{u"A: Sent"_qs, u"B: "_qs + quitNote}));
+    QVERIFY(!entries[1].ok);
 }
 
 void TestSendJob::bundles_data()
@@ -365,7 +376,54 @@ void TestSendJob::channelDrivesItsOwnApplication()
         QCOMPARE(business.sent()[0].text, QStringLiteral("Happy birthday Anna!"));
 }
 
-void TestSendJob::quittingDuringASendIsSafe()
+// A clock whose sleeps last until the app quits: the job is caught between two recipients.
+class SleepsUntilQuit final : public Clock {
+public:
+    Instant now() const override { return occurrence; }
+    void sleep(double) override { qFatal("an uninterruptible sleep would hold up the quit"); }
+    void sleep(double, std::stop_token stop) override
+    {
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
+        woken.wait(lock, stop, [] { return false; });
+    }
+};
+
+// Quitting between two recipients: the one who got the message is logged "Sent", each one left
+// gets a failed entry, and all of it is in the file once the planner is gone.
+void TestSendJob::quittingDuringASendWritesWhatHappened()
+{
+    SleepsUntilQuit clock;
+    Support::SimulatedWhatsApp app(m_clock);
+    Platform platform;
+    platform.clock = &clock;
+    platform.accessibility = &app;
+    auto planner = std::make_unique<Planner>(platform, m_folder->path());
+    std::atomic<int> attempts = 0;
+    QSemaphore attempted;
+    planner->setSenders([&](const QString&) -> SendJob::Sender {
+        return [&](const QString&, const std::optional<QString>&, const std::optional<QString>&) {
+            ++attempts;
+            attempted.release();
+            return std::optional<SendError>();
+        };
+    });
+
+    planner->send(birthday(three), occurrence);
+    attempted.acquire();
+    planner.reset();
+
+    QCOMPARE(attempts.load(), 1);
+    const auto plan = Support::readPlan(m_folder->path());
+    QVERIFY(plan);
+    QCOMPARE(notes(plan->log),
+             (QStringList{u"Anna: Sent"_qs, u"Ben: "_qs + quitNote, u"Cleo: "_qs + quitNote}));
+}
+
+// Quitting at once, whether or not the worker took the job up yet: every recipient ends with
+// exactly one entry, since the occurrence was claimed and will not come again.
+void TestSendJob::quittingAtOnceLogsEveryRecipientOnce()
 {
     Support::SimulatedWhatsApp app(m_clock);
     auto planner = makePlanner(app);
@@ -373,10 +431,19 @@ void TestSendJob::quittingDuringASendIsSafe()
     planner->setSenders(script.maker());
 
     planner->send(birthday(three), occurrence);
-    planner.reset(); // waits for the job, which stops early; its write-back is dropped
+    planner.reset();
 
-    QVERIFY(script.calls().size() <= 3);
-    QCoreApplication::processEvents();
+    const auto plan = Support::readPlan(m_folder->path());
+    QVERIFY(plan);
+    QStringList to;
+    for (const LogEntry& entry : plan->log)
+        to.append(entry.to);
+    QCOMPARE(to, (QStringList{u"Anna"_qs, u"Ben"_qs, u"Cleo"_qs}));
+    // Those attempted and those skipped add up to everyone.
+    const auto skipped =
+        std::count_if(plan->log.begin(), plan->log.end(),
+                      [](const LogEntry& entry) { return entry.note == quitNote; });
+    QCOMPARE(script.calls().size() + skipped, plan->log.size());
 }
 
 QTEST_GUILESS_MAIN(TestSendJob)

@@ -1,6 +1,7 @@
 #include "store/PlanFile.h"
 #include "store/PlanStore.h"
 #include "store/SamplePlan.h"
+#include "support/SmallDisk.h"
 
 #include <cerrno>
 #include <cmath>
@@ -12,17 +13,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <random>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using PlanFile::Saved;
+using Support::SmallDisk;
 
 namespace {
 
@@ -125,46 +128,6 @@ public:
 private:
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
     QString m_current = QDir::currentPath();
-};
-
-// A small tmpfs mounted for one test, so that the disk can be filled for real.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& path) : m_path(QFile::encodeName(path))
-    {
-        QDir().mkpath(path);
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=512k,mode=0700") == 0;
-        m_error = errno;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
-
-    // Takes all the space but `spare` bytes, and gives it back when the file is removed.
-    static bool fill(const QString& path, off_t spare)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
-        const QByteArray block(4096, 'x');
-        off_t size = 0;
-        ssize_t written;
-        while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0)
-            size += written;
-        const bool full = written < 0 && errno == ENOSPC && ::ftruncate(fd, size - spare) == 0;
-        ::close(fd);
-        return full;
-    }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-    int m_error = 0;
 };
 
 // A forked copy of this process that saves two plans in turn through `store` until it is
@@ -283,8 +246,8 @@ private Q_SLOTS:
             << QStringLiteral("rel/dir") << unset << QStringLiteral("cwd/rel/dir");
         QTest::newRow("QVN_DATA_DIR unchanged, no tilde expansion")
             << QStringLiteral("~/plans") << unset << QStringLiteral("cwd/~/plans");
-        QTest::newRow("QVN_DATA_DIR empty is the working folder")
-            << QStringLiteral("") << unset << QStringLiteral("cwd");
+        // An empty value is no choice: two starts from two folders must meet at one plan.
+        QTest::newRow("QVN_DATA_DIR empty is the default") << QStringLiteral("") << unset << home;
         QTest::newRow("XDG_DATA_HOME")
             << unset << QStringLiteral("<base>/xdg") << QStringLiteral("xdg/QuillonVanta");
         QTest::newRow("XDG_DATA_HOME unset") << unset << unset << home;
@@ -517,19 +480,65 @@ private Q_SLOTS:
         // Room for part of the next file: the first write comes back short.
         QVERIFY(SmallDisk::fill(filler, 16 * 1024));
 
+        QSignalSpy problems(&store, &PlanStore::saveProblemChanged);
         const auto messages = Sample::messages(400);
         store.setMessages(messages);
         QCOMPARE(contents(plan()), before);
         QCOMPARE(names(folder()), (QStringList{QStringLiteral("filler"), planName}));
         QCOMPARE(store.messages(), messages);
+        // The failure is known, with its reason, and heard of once while it lasts.
+        QCOMPARE(store.saveProblem(), u"could not write: No space left on device"_qs);
         store.setLog(Sample::log(50));
         QCOMPARE(contents(plan()), before);
+        QCOMPARE(problems.count(), 1);
 
         QVERIFY(QFile::remove(filler));
         const auto log = Sample::log(60);
         store.setLog(log);
         QCOMPARE(onDisk().messages, messages);
         QCOMPARE(ids(onDisk().log), ids(log));
+        QCOMPARE(store.saveProblem(), std::nullopt);
+        QCOMPARE(problems.count(), 2);
+    }
+
+    // Two messages with one id (a hand-edited or merged file): the later one gets a fresh id at
+    // load, and nothing else in the file changes.
+    void aRepeatedIdIsRenewedAtLoad()
+    {
+        auto messages = Sample::messages(4);
+        messages[2].id = messages[0].id;
+        messages[3].id = messages[0].id;
+        const auto log = Sample::log(2);
+        putPlan({messages, log});
+
+        PlanStore store(folder());
+        const auto loaded = store.messages();
+        QCOMPARE(loaded.size(), 4);
+        QCOMPARE(loaded[0].id, messages[0].id);
+        const QList<QUuid> loadedIds = ids(loaded);
+        QCOMPARE(QSet<QUuid>(loadedIds.begin(), loadedIds.end()).size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            PlannedMessage expected = messages[i];
+            expected.id = loaded[i].id;
+            QCOMPARE(loaded[i], expected);
+        }
+        QCOMPARE(onDisk().messages, loaded);
+        QCOMPARE(ids(onDisk().log), ids(log));
+    }
+
+    // The window can name where an unreadable plan is kept before the first save moves it.
+    void theUnreadableFileIsNamedBeforeItMoves()
+    {
+        QDir().mkpath(folder());
+        put(plan(), "{not json");
+        PlanStore store(folder());
+        QVERIFY(store.unreadableKeptAs());
+        const QString keptAs = *store.unreadableKeptAs();
+        QCOMPARE(QFileInfo(keptAs).absolutePath(), QFileInfo(plan()).absolutePath());
+        QVERIFY(QFileInfo(keptAs).fileName().startsWith(u"plan.json.unreadable-"_qs));
+        store.setMessages(Sample::messages(1));
+        QCOMPARE(contents(keptAs), QByteArray("{not json"));
+        QCOMPARE(store.unreadableKeptAs(), keptAs);
     }
 
     // A crash can land anywhere in a save. What is left must always be a whole plan, and the

@@ -15,6 +15,7 @@ public:
     explicit VirtualClock(Instant start = Instant{}) : m_now(start) {}
 
     Instant now() const override;
+    using Clock::sleep;
     void sleep(double seconds) override;
 
     void set(Instant instant);

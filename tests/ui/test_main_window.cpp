@@ -1,3 +1,4 @@
+#include "support/FakeDesktop.h"
 #include "ui/Editor.h"
 #include "ui/HistoryDialog.h"
 #include "ui/MainWindow.h"
@@ -10,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -262,6 +265,59 @@ private Q_SLOTS:
         app.showWindow();
         QCOMPARE(app.windows().size(), 1);
         QVERIFY(app.windows().constFirst()->isVisible());
+    }
+
+    // A save that fails shows a banner with the reason and posts one notice; the next good save
+    // takes the banner away.
+    void failingSavesAreShownAndNoticedOnce()
+    {
+        UiFixture f;
+        QTemporaryDir root;
+        const QString data = root.filePath(u"data"_qs);
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {}, data);
+        MainWindow* window = app.openWindow();
+        auto* banner = window->findChild<QWidget*>(u"planFileBanner"_qs);
+        QVERIFY(banner);
+        QVERIFY(!banner->isVisible());
+
+        QVERIFY(QDir(data).removeRecursively());
+        window->add();
+        window->add();
+        QVERIFY(banner->isVisible());
+        QCOMPARE(window->findChild<QLabel*>(u"saveProblem"_qs)->text(),
+                 u"Changes cannot be saved: could not create the temporary file: No such file or "
+                 "directory. They are kept while the app runs."_qs);
+        QCOMPARE(desktop.calls.filter(u"notify: "_qs),
+                 QStringList{u"notify: Changes cannot be saved | Changes cannot be saved: could "
+                             "not create the temporary file: No such file or directory. They are "
+                             "kept while the app runs."_qs});
+
+        QVERIFY(QDir().mkpath(data));
+        window->add();
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(desktop.calls.filter(u"notify: "_qs).size(), 1);
+    }
+
+    // A plan file that could not be read: the window says where it was kept, until dismissed.
+    void anUnreadablePlanIsAnnounced()
+    {
+        UiFixture f;
+        QTemporaryDir data;
+        QFile plan(data.filePath(u"plan.json"_qs));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("{\"messages\": [");
+        plan.close();
+        QuillonVantaApp app(f.planner.platform(), {}, data.path());
+        MainWindow* window = app.openWindow();
+        auto* banner = window->findChild<QWidget*>(u"planFileBanner"_qs);
+        QVERIFY(banner->isVisible());
+        const QString text = window->findChild<QLabel*>(u"keptAside"_qs)->text();
+        QVERIFY2(text.contains(u"\u201cplan.json.unreadable-"_qs), qPrintable(text));
+        QVERIFY2(text.contains(QDir(data.path()).canonicalPath()) || text.contains(data.path()),
+                 qPrintable(text));
+        window->findChild<QPushButton*>(u"dismissKeptAside"_qs)->click();
+        QVERIFY(!banner->isVisible());
     }
 };
 
