@@ -3,23 +3,41 @@
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/SystemClock.h"
 #include "store/DataFolder.h"
+#include "ui/CommandLine.h"
+#include "ui/MainWindow.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
 #include "ui/SingleInstance.h"
 
+#include <cstdio>
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication qapp(argc, argv);
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> answer = CommandLine::answer(given)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    std::vector<char*> withClass = CommandLine::withWindowClass(argc, argv);
+    int count = int(withClass.size()) - 1;
+    QApplication qapp(count, withClass.data());
     QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
-    QApplication::setDesktopFileName(QStringLiteral("quillon-vanta"));
+    QApplication::setDesktopFileName(QLatin1String(CommandLine::appId));
+    const QStringList arguments = CommandLine::withoutWindowClass(QApplication::arguments());
+    const bool newMessage = CommandLine::newMessage(arguments);
 
     // The lock and the store must name one folder, or two planners could share one plan.
     const QString folder = DataFolder::resolve();
     SingleInstance instance(folder);
-    if (!instance.claim())
-        return instance.handOver() ? 0 : 1;
+    if (!instance.claim()) {
+        const auto request =
+            newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
+        return instance.handOver(request) ? 0 : 1;
+    }
 
     AtspiAccessibility accessibility;
     LogindKeepAwake keepAwake;
@@ -30,9 +48,14 @@ int main(int argc, char* argv[])
     platform.keepAwake = &keepAwake;
     platform.desktop = &desktop;
 
-    QuillonVantaApp app(platform, QApplication::arguments(), folder);
+    QuillonVantaApp app(platform, arguments, folder);
     desktop.setBringToFront([&app] { app.showWindow(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
-    ScreenshotHook::armIfAsked(app.openWindow());
+    QObject::connect(&instance, &SingleInstance::newMessageRequested, &app,
+                     &QuillonVantaApp::newMessage);
+    MainWindow* window = app.openWindow();
+    if (newMessage)
+        window->add();
+    ScreenshotHook::armIfAsked(window);
     return QApplication::exec();
 }

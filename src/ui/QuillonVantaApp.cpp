@@ -61,12 +61,23 @@ MainWindow* QuillonVantaApp::openWindow()
 
 void QuillonVantaApp::showWindow()
 {
+    frontWindow();
+}
+
+void QuillonVantaApp::newMessage()
+{
+    frontWindow()->add();
+}
+
+MainWindow* QuillonVantaApp::frontWindow()
+{
     const QList<MainWindow*> open = windows();
     MainWindow* window = open.isEmpty() ? openWindow() : open.constLast();
     window->show();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
+    return window;
 }
 
 QList<MainWindow*> QuillonVantaApp::windows() const

@@ -33,9 +33,12 @@ public:
     MainWindow* openWindow();
     // Brings a window forward, opening one when none is left (the tray, a second start).
     void showWindow();
+    // The same, on a new message (the desktop entry's action).
+    void newMessage();
     QList<MainWindow*> windows() const;
 
 private:
+    MainWindow* frontWindow();
     void setUpTray();
     // Posts one notice when saves begin to fail.
     void noticeSaveProblem();

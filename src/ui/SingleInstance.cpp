@@ -12,7 +12,9 @@
 
 namespace {
 
+// One line per connection.
 const QByteArray showRequest = QByteArrayLiteral("show\n");
+const QByteArray newMessageRequest = QByteArrayLiteral("new-message\n");
 
 // Separate data folders run separately; one folder reached by two paths is one plan.
 QString keyOf(const QString& folder)
@@ -105,26 +107,30 @@ void SingleInstance::accept()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > showRequest.size())
+                if (socket->bytesAvailable() > newMessageRequest.size())
                     socket->abort();
                 return;
             }
-            if (socket->readLine(64) == showRequest)
+            const QByteArray line = socket->readLine(64);
+            if (line == showRequest)
                 Q_EMIT showRequested();
+            else if (line == newMessageRequest)
+                Q_EMIT newMessageRequested();
             socket->disconnectFromServer();
         });
     }
 }
 
-bool SingleInstance::handOver()
+bool SingleInstance::handOver(Request request)
 {
+    const QByteArray& line = request == Request::newMessage ? newMessageRequest : showRequest;
     // The first instance may still be starting up between taking the lock and listening.
     constexpr int attempts = 20;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(500)) {
-            socket.write(showRequest);
+            socket.write(line);
             const bool sent = socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
             return sent;

@@ -1,4 +1,5 @@
 #include "store/DataFolder.h"
+#include "support/PlanFiles.h"
 #include "support/SmallDisk.h"
 #include "ui/SingleInstance.h"
 
@@ -48,10 +49,15 @@ private Q_SLOTS:
         QVERIFY(first.claim());
         QSignalSpy shown(&first, &SingleInstance::showRequested);
 
+        QSignalSpy newMessage(&first, &SingleInstance::newMessageRequested);
+
         SingleInstance second(data);
         QVERIFY(!second.claim());
         QVERIFY(second.handOver());
         QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(second.handOver(SingleInstance::Request::newMessage));
+        QTRY_COMPARE(newMessage.count(), 1);
+        QCOMPARE(shown.count(), 1);
 
         // The same folder reached through a link is the same plan.
         QVERIFY(QFile::link(data, m_root->filePath(u"link"_qs)));
@@ -174,7 +180,49 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(30000));
     }
 
+    // --new-message (the desktop entry's action) opens the window on a new, paused message:
+    // in the app that runs already, or in the one it starts.
+    void newMessageFromTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("app running") << true;
+        QTest::newRow("first start") << false;
+    }
+
+    void newMessageFromTheCommandLine()
+    {
+        QFETCH(bool, running);
+        const QString data = m_root->filePath(u"data"_qs);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        variables.insert(u"XDG_RUNTIME_DIR"_qs, runtime());
+        variables.insert(u"QVN_DATA_DIR"_qs, data);
+        QProcess first;
+        QProcess second;
+        first.setProcessEnvironment(variables);
+        second.setProcessEnvironment(variables);
+
+        first.start(QStringLiteral(QV_APP_BINARY), running ? QStringList() : newMessageArgument);
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(answers(data), 30000);
+        if (running) {
+            second.start(QStringLiteral(QV_APP_BINARY), newMessageArgument);
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 0);
+        }
+        std::optional<PlanFile::Saved> plan;
+        QTRY_VERIFY_WITH_TIMEOUT((plan = Support::readPlan(data)) && plan->messages.size() == 1,
+                                 30000);
+        QCOMPARE(plan->messages[0].title, u"New message"_qs);
+        QVERIFY(plan->messages[0].paused);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+    }
+
 private:
+    const QStringList newMessageArgument{u"--new-message"_qs};
+
     QString runtime() const { return m_root->filePath(u"runtime"_qs); }
 
     std::unique_ptr<QTemporaryDir> m_root;
