@@ -136,7 +136,7 @@ Editor::Editor(Planner& planner, QWidget* parent)
     m_subject = new QLineEdit(form);
     m_subject->setObjectName(QStringLiteral("subjectField"));
     auto* subjectLayout = new QFormLayout;
-    subjectLayout->addRow(QStringLiteral("Subject"), m_subject);
+    subjectLayout->addRow(tr("Subject"), m_subject);
     m_subjectSection = section({}, subjectLayout, form);
     layout->addWidget(m_subjectSection);
     layout->addWidget(buildMessage());
@@ -175,8 +175,8 @@ QWidget* Editor::buildGeneral()
         m_channel->addItem(Channels::displayName(channel));
 
     auto* layout = new QFormLayout;
-    layout->addRow(QStringLiteral("Title (only you see it)"), m_title);
-    layout->addRow(QStringLiteral("Send through"), m_channel);
+    layout->addRow(tr("Title (only you see it)"), m_title);
+    layout->addRow(tr("Send through"), m_channel);
 
     connect(m_title, &QLineEdit::textChanged, this,
             [this](const QString& text) { edit([&](PlannedMessage& m) { m.title = text; }); });
@@ -200,7 +200,7 @@ QWidget* Editor::buildRecipients()
     m_addRecipient->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); "
                                                  "text-align: left; padding: 2px 0; }"));
     layout->addWidget(m_addRecipient, 0, Qt::AlignLeft);
-    m_recipientsSection = section(QStringLiteral("To"), layout, this);
+    m_recipientsSection = section(tr("To"), layout, this);
     m_recipientsSection->setObjectName(QStringLiteral("recipientsSection"));
 
     connect(m_addRecipient, &QPushButton::clicked, this,
@@ -217,14 +217,14 @@ QWidget* Editor::buildMessage()
     m_text->setTabChangesFocus(true);
     auto* layout = new QVBoxLayout;
     layout->addWidget(m_text);
-    layout->addWidget(caption(QStringLiteral("{first} and {name} are replaced with each person's "
-                                             "name; {date} and {day} with the day it is sent."),
+    layout->addWidget(caption(tr("{first} and {name} are replaced with each person's "
+                                 "name; {date} and {day} with the day it is sent."),
                               QStringLiteral("placeholderHint"), this));
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         edit([&](PlannedMessage& m) { m.text = text; });
     });
-    return section(QStringLiteral("Message"), layout, this);
+    return section(tr("Message"), layout, this);
 }
 
 QWidget* Editor::buildWhen()
@@ -272,12 +272,12 @@ QWidget* Editor::buildWhen()
     }
     days->addStretch(1);
 
-    m_paused = new QCheckBox(QStringLiteral("Paused"));
+    m_paused = new QCheckBox(tr("Paused"));
     m_paused->setObjectName(QStringLiteral("pausedToggle"));
 
     m_whenForm = new QFormLayout;
-    m_whenForm->addRow(QStringLiteral("Date and time"), m_start);
-    m_whenForm->addRow(QStringLiteral("Repeat"), m_repeatPicker);
+    m_whenForm->addRow(tr("Date and time"), m_start);
+    m_whenForm->addRow(tr("Repeat"), m_repeatPicker);
     m_whenForm->addRow(m_stepper);
     m_whenForm->addRow(m_weekdays);
     m_whenForm->addRow(m_paused);
@@ -290,7 +290,7 @@ QWidget* Editor::buildWhen()
     });
     connect(m_paused, &QCheckBox::toggled, this,
             [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
-    return section(QStringLiteral("When"), m_whenForm, this);
+    return section(tr("When"), m_whenForm, this);
 }
 
 QWidget* Editor::buildActions()
@@ -299,7 +299,7 @@ QWidget* Editor::buildActions()
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
     m_save->setStyleSheet(TextStyles::prominent(QStringLiteral("QPushButton")));
-    m_send = new QPushButton(QStringLiteral("Send now"));
+    m_send = new QPushButton(tr("Send now"));
     m_send->setObjectName(QStringLiteral("sendNowButton"));
     m_send->setAutoDefault(false);
     m_delete = new QPushButton;
@@ -317,7 +317,7 @@ QWidget* Editor::buildActions()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->addLayout(row);
-    m_newHint = caption(QStringLiteral("A new message stays paused until you press Save message."),
+    m_newHint = caption(tr("A new message stays paused until you press Save message."),
                         QStringLiteral("newHint"), box);
     m_readyHint = caption({}, QStringLiteral("readyHint"), box);
     layout->addWidget(m_newHint);
@@ -514,7 +514,7 @@ void Editor::rebuildRecipientRows(const QList<Recipient>& recipients)
 void Editor::refreshRepeat()
 {
     setIndex(m_repeatPicker, m_repeat.kind);
-    m_stepper->setValue(m_repeat.everyN, QStringLiteral("Every %1 days").arg(m_repeat.everyN));
+    m_stepper->setValue(m_repeat.everyN, tr("Every %1 days").arg(m_repeat.everyN));
     for (int day = 1; day <= 7; ++day) {
         QToolButton* toggle = m_weekdayButtons[day - 1];
         const bool on = m_repeat.days.count(day) > 0;
@@ -530,12 +530,12 @@ void Editor::refreshRepeat()
 void Editor::refreshActions(const PlannedMessage& m)
 {
     const bool canSave = EditorRules::canSave(m);
-    m_save->setText(m_isNew ? QStringLiteral("Save message") : QStringLiteral("Save changes"));
+    m_save->setText(m_isNew ? tr("Save message") : tr("Save changes"));
     m_save->setEnabled(canSave);
-    m_saveAction->setText(m_isNew ? QStringLiteral("Save message") : QStringLiteral("Save"));
+    m_saveAction->setText(m_isNew ? tr("Save message") : tr("Save"));
     m_saveAction->setEnabled(canSave);
     m_send->setEnabled(EditorRules::canSend(m, m_planner.busy()));
-    m_delete->setText(m_isNew ? QStringLiteral("Cancel") : QStringLiteral("Delete"));
+    m_delete->setText(m_isNew ? tr("Cancel") : tr("Delete"));
     m_newHint->setVisible(m_isNew);
     const bool ready = EditorRules::ready(m);
     m_readyHint->setText(ready ? QString() : EditorRules::readyHint(m.channel));

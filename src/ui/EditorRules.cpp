@@ -1,6 +1,7 @@
 #include "ui/EditorRules.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 namespace EditorRules {
@@ -58,9 +59,10 @@ bool ready(const PlannedMessage& message)
 QString readyHint(Channel channel)
 {
     if (channel == Channel::email)
-        return QStringLiteral("Each address needs an @.");
-    return QStringLiteral("Each person needs a number with country code; each group needs its "
-                          "name.");
+        return QCoreApplication::translate("EditorRules", "Each address needs an @.");
+    return QCoreApplication::translate(
+        "EditorRules", "Each person needs a number with country code; each group needs its "
+                       "name.");
 }
 
 QString deliverySentence(Channel channel)
@@ -68,10 +70,12 @@ QString deliverySentence(Channel channel)
     if (Channels::isWhatsApp(channel))
         return {};
     if (channel == Channel::other)
-        return QStringLiteral("At the time, the message is copied and you get a notice: paste it "
-                              "into Instagram, TikTok, YouTube or any app and post it.");
-    return QStringLiteral("At the time, ") + Channels::displayName(channel) +
-           QStringLiteral(" opens with the message ready and you press Send.");
+        return QCoreApplication::translate(
+            "EditorRules", "At the time, the message is copied and you get a notice: paste it "
+                           "into Instagram, TikTok, YouTube or any app and post it.");
+    return QCoreApplication::translate(
+               "EditorRules", "At the time, %1 opens with the message ready and you press Send.")
+        .arg(Channels::displayName(channel));
 }
 
 bool canSave(const PlannedMessage& message)
@@ -97,24 +101,24 @@ bool showsSubject(Channel channel)
 QString addRecipientText(Channel channel)
 {
     if (Channels::isWhatsApp(channel))
-        return QStringLiteral("Add another person or group");
+        return QCoreApplication::translate("EditorRules", "Add another person or group");
     if (channel == Channel::email)
-        return QStringLiteral("Add another address");
+        return QCoreApplication::translate("EditorRules", "Add another address");
     return {};
 }
 
 QString nameLabel(const Recipient& recipient, Channel channel)
 {
     if (recipient.isGroup && Channels::isWhatsApp(channel))
-        return QStringLiteral("Group name, exactly as in WhatsApp");
-    return QStringLiteral("Name");
+        return QCoreApplication::translate("EditorRules", "Group name, exactly as in WhatsApp");
+    return QCoreApplication::translate("EditorRules", "Name");
 }
 
 QString addressLabel(Channel channel)
 {
     if (channel == Channel::email)
-        return QStringLiteral("E-mail address");
-    return QStringLiteral("Number with country code");
+        return QCoreApplication::translate("EditorRules", "E-mail address");
+    return QCoreApplication::translate("EditorRules", "Number with country code");
 }
 
 bool showsAddress(const Recipient& recipient, Channel channel)

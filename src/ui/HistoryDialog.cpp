@@ -13,17 +13,16 @@
 
 HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
     : QDialog(parent), m_store(store), m_model(new HistoryModel(store, this)),
-      m_empty(new QLabel(QStringLiteral("Nothing has been sent yet."), this)),
-      m_list(new QListView(this))
+      m_empty(new QLabel(tr("Nothing has been sent yet."), this)), m_list(new QListView(this))
 {
     setObjectName(QStringLiteral("historyDialog"));
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     setFixedSize(width, height);
 
-    auto* title = new QLabel(QStringLiteral("History"), this);
+    auto* title = new QLabel(tr("History"), this);
     title->setObjectName(QStringLiteral("historyTitle"));
     TextStyles::apply(title, TextStyles::title2);
-    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    auto* done = new QPushButton(tr("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
     // Done has no keyboard shortcut: Return must not close the sheet.
     done->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "model/Calendar.h"
 #include "store/PlanStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QStringDecoder>
@@ -50,11 +51,12 @@ PlannedMessage message(const ListImport::Row& row, Instant now)
 
 std::optional<QString> chooseFile(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Import a list"));
+    QFileDialog dialog(parent, QCoreApplication::translate("ImportFlow", "Import a list"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Comma-separated, tab-separated or plain text "
-                                          "(*.csv *.tsv *.tab *.txt *.text)")});
+    dialog.setNameFilters(
+        {QCoreApplication::translate("ImportFlow", "Comma-separated, tab-separated or plain text "
+                                                   "(*.csv *.tsv *.tab *.txt *.text)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -82,8 +84,9 @@ std::optional<QString> importFile(const QString& path, PlanStore& store, Instant
 
 QString summary(qsizetype imported, qsizetype skipped)
 {
-    return QStringLiteral("Imported %1 messages (left out: %2). They are paused; open each, "
-                          "check it, and switch it on.")
+    return QCoreApplication::translate(
+               "ImportFlow", "Imported %1 messages (left out: %2). They are paused; open each, "
+                             "check it, and switch it on.")
         .arg(imported)
         .arg(skipped);
 }

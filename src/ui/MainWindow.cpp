@@ -59,7 +59,7 @@ MainWindow::MainWindow(Planner& planner, QWidget* parent)
       m_chooseFile(&ImportFlow::chooseFile)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Quillon Vanta"));
+    setWindowTitle(tr("Quillon Vanta"));
     setWindowIcon(Symbols::app());
     setMinimumSize(minimumWidth, minimumHeight);
     resize(1040, 700);
@@ -112,14 +112,13 @@ QWidget* MainWindow::buildSidebar()
     auto* banner = new QVBoxLayout(m_banner);
     banner->setContentsMargins(10, 4 + 6, 10, 4 + 6);
     banner->setSpacing(6);
-    auto* needed = new QLabel(QStringLiteral("Permission needed"), m_banner);
+    auto* needed = new QLabel(tr("Permission needed"), m_banner);
     TextStyles::apply(needed, TextStyles::bold);
-    auto* why = new QLabel(
-        QStringLiteral("To press Send for you, the app needs the Accessibility permission."),
-        m_banner);
+    auto* why = new QLabel(tr("To press Send for you, the app needs the Accessibility permission."),
+                           m_banner);
     why->setWordWrap(true);
     TextStyles::apply(why, TextStyles::callout);
-    auto* open = new QPushButton(QStringLiteral("Open the permission"), m_banner);
+    auto* open = new QPushButton(tr("Open the permission"), m_banner);
     open->setObjectName(QStringLiteral("openPermission"));
     banner->addWidget(needed, 0, Qt::AlignLeft);
     banner->addWidget(why);
@@ -135,7 +134,7 @@ QWidget* MainWindow::buildSidebar()
             accessibility->requestTrust();
     });
 
-    auto* planned = new QLabel(QStringLiteral("Planned"), sidebar);
+    auto* planned = new QLabel(tr("Planned"), sidebar);
     planned->setObjectName(QStringLiteral("plannedHeader"));
     planned->setFont(TextStyles::bold(TextStyles::caption(planned->font())));
     planned->setForegroundRole(QPalette::PlaceholderText);
@@ -163,11 +162,11 @@ QWidget* MainWindow::buildEmptyState()
     auto* layout = new QVBoxLayout(m_emptyState);
     layout->setContentsMargins(40, 40, 40, 40);
     layout->setSpacing(10);
-    auto* heading = new QLabel(QStringLiteral("Write it now. It goes out on time."), m_emptyState);
+    auto* heading = new QLabel(tr("Write it now. It goes out on time."), m_emptyState);
     heading->setObjectName(QStringLiteral("emptyTitle"));
     TextStyles::apply(heading, TextStyles::title2);
-    auto* body = new QLabel(QStringLiteral("Press + to plan a message, or import a list of names, "
-                                           "numbers and dates."),
+    auto* body = new QLabel(tr("Press + to plan a message, or import a list of names, "
+                               "numbers and dates."),
                             m_emptyState);
     body->setObjectName(QStringLiteral("emptyBody"));
     body->setWordWrap(true);
@@ -188,22 +187,21 @@ QWidget* MainWindow::buildEmptyState()
 
 void MainWindow::buildToolbar()
 {
-    QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    QToolBar* toolbar = addToolBar(tr("Toolbar"));
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar->setIconSize(QSize(18, 18));
 
     QAction* add = toolbar->addAction(Symbols::themed(QStringLiteral("list-add"), Symbols::plus()),
-                                      QStringLiteral("New message"));
+                                      tr("New message"));
     add->setObjectName(QStringLiteral("newMessageAction"));
     QAction* import = toolbar->addAction(
         Symbols::themed(QStringLiteral("document-import"), Symbols::importList()),
-        QStringLiteral("Import a list"));
+        tr("Import a list"));
     import->setObjectName(QStringLiteral("importAction"));
     QAction* history = toolbar->addAction(
-        Symbols::themed(QStringLiteral("document-open-recent"), Symbols::clock()),
-        QStringLiteral("History"));
+        Symbols::themed(QStringLiteral("document-open-recent"), Symbols::clock()), tr("History"));
     history->setObjectName(QStringLiteral("historyAction"));
 
     // The editor's Save goes to the far end, where a confirming action belongs.
@@ -218,20 +216,20 @@ void MainWindow::buildToolbar()
 
 void MainWindow::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newWindow = file->addAction(QStringLiteral("New Window"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* newWindow = file->addAction(tr("New Window"));
     newWindow->setShortcut(QKeySequence::New);
     connect(newWindow, &QAction::triggered, this, &MainWindow::newWindowRequested);
-    QAction* close = file->addAction(QStringLiteral("Close Window"));
+    QAction* close = file->addAction(tr("Close Window"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    QAction* quit = file->addAction(tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* request = help->addAction(QStringLiteral("Request a feature"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* request = help->addAction(tr("Request a feature"));
     request->setObjectName(QStringLiteral("requestFeatureAction"));
     connect(request, &QAction::triggered, this, &MainWindow::requestFeature);
 }
@@ -246,7 +244,7 @@ void MainWindow::add()
     const Instant now = this->now();
     Recipient recipient;
     PlannedMessage message;
-    message.title = QStringLiteral("New message");
+    message.title = tr("New message");
     message.channel = Channel::whatsapp;
     message.recipients = {recipient};
     message.start = wholeMinute(now + addLeadSeconds).value_or(now);

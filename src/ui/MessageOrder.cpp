@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <QCoreApplication>
 
 namespace MessageOrder {
 
@@ -36,7 +37,8 @@ std::vector<qsizetype> sorted(const QList<PlannedMessage>& messages, Instant now
 
 QString title(const PlannedMessage& message)
 {
-    return message.title.isEmpty() ? QStringLiteral("Untitled") : message.title;
+    return message.title.isEmpty() ? QCoreApplication::translate("MessageOrder", "Untitled")
+                                   : message.title;
 }
 
 QString sub(const PlannedMessage& message, Key next)
@@ -44,8 +46,9 @@ QString sub(const PlannedMessage& message, Key next)
     const QString separator = QStringLiteral(" \u00B7 ");
     QString text;
     if (message.paused)
-        text += QStringLiteral("Paused") + separator;
-    text += next ? QStringLiteral("Next: ") + Planner::df(*next) : QStringLiteral("Finished");
+        text += QCoreApplication::translate("MessageOrder", "Paused") + separator;
+    text += next ? QCoreApplication::translate("MessageOrder", "Next: %1").arg(Planner::df(*next))
+                 : QCoreApplication::translate("MessageOrder", "Finished");
     return text + separator + message.rule.label();
 }
 

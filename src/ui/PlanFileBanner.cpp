@@ -10,7 +10,7 @@
 
 PlanFileBanner::PlanFileBanner(const PlanStore& store, QWidget* parent)
     : QFrame(parent), m_store(store), m_saveProblem(new QLabel(this)),
-      m_keptAside(new QLabel(this)), m_dismiss(new QPushButton(QStringLiteral("Dismiss"), this))
+      m_keptAside(new QLabel(this)), m_dismiss(new QPushButton(tr("Dismiss"), this))
 {
     setObjectName(QStringLiteral("planFileBanner"));
     setStyleSheet(QStringLiteral("QFrame#planFileBanner { background: palette(window); "
@@ -40,8 +40,7 @@ PlanFileBanner::PlanFileBanner(const PlanStore& store, QWidget* parent)
 
 QString PlanFileBanner::saveProblemText(const QString& reason)
 {
-    return QStringLiteral("Changes cannot be saved: %1. They are kept while the app runs.")
-        .arg(reason);
+    return tr("Changes cannot be saved: %1. They are kept while the app runs.").arg(reason);
 }
 
 void PlanFileBanner::refresh()
@@ -55,8 +54,8 @@ void PlanFileBanner::refresh()
     if (showKept) {
         const QFileInfo kept(*keptAs);
         m_keptAside->setText(
-            QStringLiteral("Your plan file could not be read, so the app started with an empty "
-                           "plan. The file is kept unchanged as \u201c%1\u201d in %2.")
+            tr("Your plan file could not be read, so the app started with an empty "
+               "plan. The file is kept unchanged as \u201c%1\u201d in %2.")
                 .arg(kept.fileName(), kept.absolutePath()));
     }
     m_keptAside->setVisible(showKept);

@@ -36,8 +36,7 @@ void QuillonVantaApp::noticeSaveProblem()
     if (m_saveProblemNoticed || !desktop)
         return;
     m_saveProblemNoticed = true;
-    desktop->notify(QStringLiteral("Changes cannot be saved"),
-                    PlanFileBanner::saveProblemText(*problem));
+    desktop->notify(tr("Changes cannot be saved"), PlanFileBanner::saveProblemText(*problem));
 }
 
 QuillonVantaApp::~QuillonVantaApp()
@@ -97,12 +96,12 @@ void QuillonVantaApp::setUpTray()
     if (!tray)
         return;
     m_trayMenu = std::make_unique<QMenu>();
-    QAction* open = m_trayMenu->addAction(QStringLiteral("Open Quillon Vanta"));
-    QAction* quit = m_trayMenu->addAction(QStringLiteral("Quit"));
+    QAction* open = m_trayMenu->addAction(tr("Open Quillon Vanta"));
+    QAction* quit = m_trayMenu->addAction(tr("Quit"));
     connect(open, &QAction::triggered, this, &QuillonVantaApp::showWindow);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
     m_tray = std::make_unique<QSystemTrayIcon>(Symbols::app());
-    m_tray->setToolTip(QStringLiteral("Quillon Vanta"));
+    m_tray->setToolTip(tr("Quillon Vanta"));
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {

@@ -30,7 +30,7 @@ void setText(QLineEdit* field, const QString& text)
 } // namespace
 
 RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
-    : QWidget(parent), m_id(id), m_group(new QCheckBox(QStringLiteral("Group"), this)),
+    : QWidget(parent), m_id(id), m_group(new QCheckBox(tr("Group"), this)),
       m_name(new QLineEdit(this)), m_address(new QLineEdit(this)), m_remove(new QToolButton(this))
 {
     setObjectName(QStringLiteral("recipientRow"));
@@ -42,8 +42,8 @@ RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
     m_address->setFixedWidth(190);
     m_remove->setIcon(Symbols::minusCircle());
     m_remove->setAutoRaise(true);
-    m_remove->setAccessibleName(QStringLiteral("Remove"));
-    m_remove->setToolTip(QStringLiteral("Remove"));
+    m_remove->setAccessibleName(tr("Remove"));
+    m_remove->setToolTip(tr("Remove"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

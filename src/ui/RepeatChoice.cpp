@@ -1,5 +1,6 @@
 #include "ui/RepeatChoice.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 void RepeatChoice::load(const Repeat& rule)
@@ -50,17 +51,17 @@ QString RepeatChoice::text(int kind)
 {
     switch (kind) {
     case once:
-        return QStringLiteral("Once");
+        return QCoreApplication::translate("RepeatChoice", "Once");
     case everyDay:
-        return QStringLiteral("Every day");
+        return QCoreApplication::translate("RepeatChoice", "Every day");
     case everyFewDays:
-        return QStringLiteral("Every few days");
+        return QCoreApplication::translate("RepeatChoice", "Every few days");
     case everyWeek:
-        return QStringLiteral("Every week");
+        return QCoreApplication::translate("RepeatChoice", "Every week");
     case everyMonth:
-        return QStringLiteral("Every month");
+        return QCoreApplication::translate("RepeatChoice", "Every month");
     case everyYear:
-        return QStringLiteral("Every year");
+        return QCoreApplication::translate("RepeatChoice", "Every year");
     }
     return {};
 }

@@ -14,8 +14,8 @@ Stepper::Stepper(std::int64_t minimum, std::int64_t maximum, QWidget* parent)
     m_up->setObjectName(QStringLiteral("stepUp"));
     m_down->setText(QStringLiteral("\u2212"));
     m_up->setText(QStringLiteral("+"));
-    m_down->setAccessibleName(QStringLiteral("Fewer days"));
-    m_up->setAccessibleName(QStringLiteral("More days"));
+    m_down->setAccessibleName(tr("Fewer days"));
+    m_up->setAccessibleName(tr("More days"));
     m_down->setAutoRepeat(true);
     m_up->setAutoRepeat(true);
 

@@ -18,12 +18,14 @@ QUrl featureRequestURL(const QString& address, const QString& version)
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"),
-                       QStringLiteral("Quillon Vanta: a feature I would like"));
+    query.addQueryItem(
+        QStringLiteral("subject"),
+        QCoreApplication::translate("Support", "Quillon Vanta: a feature I would like"));
     query.addQueryItem(
         QStringLiteral("body"),
-        QStringLiteral("What I would like Quillon Vanta to do:\n\n\n\n(Quillon Vanta ") + version +
-            PlatformWords::featureRequestSystem());
+        QCoreApplication::translate(
+            "Support", "What I would like Quillon Vanta to do:\n\n\n\n(Quillon Vanta %1%2")
+            .arg(version, PlatformWords::featureRequestSystem()));
     url.setQuery(query);
     if (url.isValid())
         return url;
