@@ -13,6 +13,8 @@ namespace PlanFile {
 namespace {
 
 using rapidjson::SizeType;
+// Also passes over a UTF-8 byte order mark.
+using Stream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
 // Far deeper than a plan file goes (six levels); a document nested deeper is refused while it is
 // parsed, before it costs more than a bounded amount of memory.
@@ -22,9 +24,13 @@ constexpr int maxDepth = 512;
 // turns number literals into values itself: std::from_chars rounds every decimal form correctly,
 // so an instant reads back as exactly the double that was written, and it reports what no
 // double can hold instead of making it infinite.
+// It also refuses a lone low-surrogate escape ("\udc00"): the reader refuses a lone high one but
+// writes a low one out as the UTF-8 form of a surrogate, which is no text.
 class Events {
 public:
-    explicit Events(rapidjson::Document& document) : m_document(document) {}
+    Events(rapidjson::Document& document, const Stream& stream)
+        : m_document(document), m_stream(stream)
+    {}
 
     // Why the events were stopped, if they were.
     const QString& refusal() const { return m_refusal; }
@@ -57,9 +63,12 @@ public:
     }
     bool String(const char* s, SizeType length, bool copy)
     {
-        return m_document.String(s, length, copy);
+        return isText(s, length) && m_document.String(s, length, copy);
     }
-    bool Key(const char* s, SizeType length, bool copy) { return m_document.Key(s, length, copy); }
+    bool Key(const char* s, SizeType length, bool copy)
+    {
+        return isText(s, length) && m_document.Key(s, length, copy);
+    }
     bool StartObject() { return enter() && m_document.StartObject(); }
     bool EndObject(SizeType count)
     {
@@ -81,6 +90,22 @@ private:
         return refuse(QStringLiteral("The data is nested deeper than %1 levels.").arg(maxDepth));
     }
 
+    // The input is valid UTF-8 and the reader pairs every high surrogate, so the only surrogate
+    // a string can hold is a lone low one from an escape: ED A0 to ED BF in UTF-8.
+    bool isText(const char* s, SizeType length)
+    {
+        const char* end = s + length;
+        const char* p = s;
+        while ((p = static_cast<const char*>(std::memchr(p, 0xED, size_t(end - p))))) {
+            if (end - p > 1 && static_cast<unsigned char>(p[1]) >= 0xA0)
+                return refuse(QStringLiteral("The data is not valid JSON: a lone low surrogate "
+                                             "escape in the string that ends at offset %1.")
+                                  .arg(m_stream.Tell()));
+            ++p;
+        }
+        return true;
+    }
+
     bool refuse(QString why)
     {
         m_refusal = std::move(why);
@@ -88,6 +113,7 @@ private:
     }
 
     rapidjson::Document& m_document;
+    const Stream& m_stream;
     int m_depth = 0;
     QString m_refusal;
 };
@@ -159,13 +185,12 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
     if (!isUtf8(bytes))
         return DecodeError{{}, QStringLiteral("The data is not valid UTF-8.")};
     rapidjson::MemoryStream memory(bytes.data(), size_t(bytes.size()));
-    // Also passes over a UTF-8 byte order mark.
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    Stream stream(memory);
     rapidjson::Reader reader;
     rapidjson::ParseResult result;
     QString refusal;
     auto generate = [&](rapidjson::Document& document) {
-        Events events(document);
+        Events events(document, stream);
         result = reader.Parse<parseFlags>(stream, events);
         refusal = events.refusal();
         return !result.IsError();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <QStringDecoder>
 #include <set>
 
 namespace PlanFile {
@@ -172,7 +173,8 @@ private:
     {
         if (!value.IsString())
             return mismatch("a string", value);
-        return QString::fromUtf8(value.GetString(), qsizetype(value.GetStringLength()));
+        return m_fromUtf8.decode(
+            QByteArrayView(value.GetString(), qsizetype(value.GetStringLength())));
     }
 
     std::optional<bool> boolean(const Value& value)
@@ -369,6 +371,10 @@ private:
                         .ok = *ok,
                         .note = std::move(*note)};
     }
+
+    // QString::fromUtf8 drops a byte order mark at the start, which in a member is text.
+    QStringDecoder m_fromUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                        QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace

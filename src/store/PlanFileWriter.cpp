@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <QStringEncoder>
 #include <vector>
 
@@ -113,14 +114,28 @@ public:
     void finish() { m_out.finish(); }
 
 private:
-    // UTF-8 through one buffer that is reused, then escaped in runs of plain bytes.
+    // UTF-8 in chunks through one small buffer that is reused, each escaped in runs of plain
+    // bytes. The output grows by what a chunk can need, never by a multiple of a whole text, so
+    // a huge text costs about its own size.
     void text(QStringView text)
     {
-        m_utf8.resize(size_t(m_toUtf8.requiredSpace(text.size())));
+        m_out.append("\"");
+        while (!text.isEmpty()) {
+            qsizetype units = std::min(text.size(), chunkUnits);
+            // The encoder is stateless: a surrogate pair stays within one chunk.
+            if (units < text.size() && text[units - 1].isHighSurrogate())
+                --units;
+            escaped(text.first(units));
+            text = text.sliced(units);
+        }
+        m_out.append("\"");
+    }
+
+    void escaped(QStringView chunk)
+    {
         const char* p = m_utf8.data();
-        const char* end = m_toUtf8.appendToBuffer(m_utf8.data(), text);
-        m_out.reserve(2 + 6 * (end - p));
-        m_out.putUnchecked('"');
+        const char* end = m_toUtf8.appendToBuffer(m_utf8.data(), chunk);
+        m_out.reserve(6 * (end - p));
         while (p < end) {
             const char* run = p;
             while (p < end && !escapes[static_cast<unsigned char>(*p)])
@@ -137,7 +152,6 @@ private:
                 m_out.putUnchecked(hexDigits[c & 0xF]);
             }
         }
-        m_out.putUnchecked('"');
     }
 
     // Upper-case hexadecimal in the 8-4-4-4-12 form, the octets in RFC 4122 order.
@@ -292,18 +306,27 @@ private:
     }
 
     Output m_out;
+    static constexpr qsizetype chunkUnits = 16384;
+
     QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    std::vector<char> m_utf8;
+    std::vector<char> m_utf8 = std::vector<char>(size_t(m_toUtf8.requiredSpace(chunkUnits)));
 };
 
 } // namespace
 
 bool encode(const Saved& saved, QByteArray& bytes)
 {
-    Encoder encoder(bytes);
-    const bool encoded = encoder.saved(saved);
-    encoder.finish();
-    return encoded;
+    try {
+        Encoder encoder(bytes);
+        const bool encoded = encoder.saved(saved);
+        encoder.finish();
+        return encoded;
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (a text of a gigabyte, say): a failed save, like a failed write. What
+        // was reserved on the way is given back at once.
+        bytes = QByteArray();
+        return false;
+    }
 }
 
 std::optional<QByteArray> encode(const Saved& saved)
