@@ -173,8 +173,12 @@ private:
     {
         if (!value.IsString())
             return mismatch("a string", value);
-        return m_fromUtf8.decode(
-            QByteArrayView(value.GetString(), qsizetype(value.GetStringLength())));
+        const QByteArrayView bytes(value.GetString(), qsizetype(value.GetStringLength()));
+        // QString::fromUtf8 drops a byte order mark at the start, which in a member is text.
+        // The decoder that keeps it costs twice as much, so only such texts go through it.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            return m_keepingBom.decode(bytes);
+        return QString::fromUtf8(bytes);
     }
 
     std::optional<bool> boolean(const Value& value)
@@ -372,9 +376,8 @@ private:
                         .note = std::move(*note)};
     }
 
-    // QString::fromUtf8 drops a byte order mark at the start, which in a member is text.
-    QStringDecoder m_fromUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                        QStringDecoder::Flag::ConvertInitialBom};
+    QStringDecoder m_keepingBom{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                          QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace
