@@ -97,6 +97,14 @@ std::optional<qsizetype> find(const QStringList& header, const QStringList& word
     return std::nullopt;
 }
 
+const QStringList& birthdayWords()
+{
+    static const QStringList words{QStringLiteral("birth"), QStringLiteral("geburtstag"),
+                                   QStringLiteral("anniversaire"), QStringLiteral("cumpleaños"),
+                                   QStringLiteral("verjaardag")};
+    return words;
+}
+
 } // namespace
 
 std::optional<std::pair<qsizetype, qsizetype>> givenAndFamily(const QStringList& header)
@@ -124,14 +132,14 @@ Columns initialColumns(const Table& table)
     columns.address = chosen(table, header, addressWords(), isAddress);
     columns.message = chosen(table, header, messageWords(), anything);
     columns.date = chosen(table, header, dateWords(), isDate);
+    if (!columns.date)
+        columns.date = find(header, birthdayWords(), {});
     return columns;
 }
 
 bool isBirthdayHeader(QStringView header)
 {
-    return hasWord(header, {QStringLiteral("birth"), QStringLiteral("geburtstag"),
-                            QStringLiteral("anniversaire"), QStringLiteral("cumpleaños"),
-                            QStringLiteral("verjaardag")});
+    return hasWord(header, birthdayWords());
 }
 
 bool holdsEmail(const Table& table, std::optional<qsizetype> column)

@@ -25,7 +25,8 @@ struct Columns {
 // "E-mail 1 - Type"), or whose cells plainly do not hold that role (no number or e-mail address
 // under "Phonetic First Name", no date under "Date added"), gives way to the next column of the
 // same words that does, looking right first. A given-name column beside a family-name column
-// becomes "Given + Family name".
+// becomes "Given + Family name". Without a date word, a header that speaks of birthdays
+// ("Verjaardag") is the date column.
 Columns initialColumns(const Table& table);
 
 // The given-name and family-name columns, where the header has both.
