@@ -3,6 +3,7 @@
 // the rows to the plan with one durable save.
 #include "listimport/DateReader.h"
 #include "listimport/ListImport.h"
+#include "listimport/Loaded.h"
 #include "store/PlanStore.h"
 #include "support/Wall.h"
 #include "ui/ImportPreviewDialog.h"
@@ -148,6 +149,29 @@ void changeColumn(benchmark::State& state)
     state.SetLabel(box);
 }
 BENCHMARK(changeColumn)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// A 20 MB list of tiny cells (5 million rows) read, split and previewed on this thread: the
+// worst case for the table's memory, which /usr/bin/time -v shows as the peak.
+void loadTinyCells(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tiny.csv"));
+    {
+        QByteArray bytes = "Name,Phone\n";
+        bytes.reserve(20'000'000);
+        while (bytes.size() < 20'000'000)
+            bytes += "a,1\n";
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
+            std::abort();
+    }
+    for (auto _ : state) {
+        const ListImport::Loaded loaded =
+            ListImport::load({path, std::nullopt, {}, {}, amsterdam(), benchNow()}, {});
+        benchmark::DoNotOptimize(loaded.preview->rowCount());
+    }
+}
+BENCHMARK(loadTinyCells)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The ticked rows made into messages and added to an empty plan in one assignment.
 void importRows(benchmark::State& state)

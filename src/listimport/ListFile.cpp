@@ -102,20 +102,20 @@ Bytes read(const QString& path, const Progress& progress)
     // Non-blocking, so that a pipe put in the file's place after the check cannot hang the open.
     Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
-        return {{}, unreadable(path, errno)};
+        return {{}, unreadable(path, errno), false};
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
-        return {{}, unreadable(path, errno)};
+        return {{}, unreadable(path, errno), false};
     if (!S_ISREG(info.st_mode))
-        return {{}, notRegular(path)};
+        return {{}, notRegular(path), false};
     if (info.st_size > sizeLimit)
-        return {{}, tooLarge()};
+        return {{}, tooLarge(), false};
 
     QByteArray bytes;
     bytes.reserve(qsizetype(info.st_size));
     for (;;) {
         if (progress && !progress(info.st_size ? double(bytes.size()) / double(info.st_size) : 0))
-            return {{}, QStringLiteral("Stopped.")};
+            return {{}, std::nullopt, true};
         const qsizetype at = bytes.size();
         // The file may grow while it is read: never past the limit.
         bytes.resize(at + chunk);
@@ -125,16 +125,16 @@ Bytes read(const QString& path, const Progress& progress)
                 bytes.resize(at);
                 continue;
             }
-            return {{}, unreadable(path, errno)};
+            return {{}, unreadable(path, errno), false};
         }
         bytes.resize(at + got);
         if (bytes.size() > sizeLimit)
-            return {{}, tooLarge()};
+            return {{}, tooLarge(), false};
         if (got == 0)
             break;
     }
     bytes.squeeze();
-    return {std::move(bytes), std::nullopt};
+    return {std::move(bytes), std::nullopt, false};
 }
 
 Decoded decode(const QByteArray& bytes)

@@ -20,8 +20,9 @@ using Progress = std::function<bool(double done)>;
 
 struct Bytes {
     QByteArray bytes;
-    // Why there are none: not a regular file, too large, unreadable, or stopped.
+    // Why there are none: not a regular file, too large or unreadable.
     std::optional<QString> problem;
+    bool stopped = false;
 };
 
 // Cheap checks that need no reading: the kind and size of the file.

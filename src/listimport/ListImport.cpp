@@ -125,7 +125,7 @@ std::optional<CellDate> cellDate(QStringView text, int currentYear)
     const auto reading = reader.read(text);
     if (!reading)
         return std::nullopt;
-    CellDate result{reading->wall, reading->hasYear, reading->hasTime};
+    CellDate result{reading->wall, reading->hasYear};
     if (!reading->hasYear)
         return result;
     if (reading->yearDigits == 2) {

@@ -47,12 +47,11 @@ const QStringList& messageWords();
 const QStringList& dateWords();
 
 // The date a list cell names, as written: its wall time (midnight unless a time is given), and
-// whether it gave a year and a time. A year written with two digits lies in the 100 years that end
+// whether it gave a year. A year written with two digits lies in the 100 years that end
 // 20 years after `currentYear`; one of fewer than four digits that is not two digits is not read.
 struct CellDate {
     Calendar::WallTime wall;
     bool hasYear = true;
-    bool hasTime = false;
     bool operator==(const CellDate&) const = default;
 };
 std::optional<CellDate> cellDate(QStringView text, int currentYear);

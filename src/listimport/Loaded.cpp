@@ -7,11 +7,6 @@ namespace {
 // Reading is the first half of the work, splitting the second; previewing is quick.
 constexpr double readShare = 0.5;
 
-QString stopped()
-{
-    return QStringLiteral("Stopped.");
-}
-
 } // namespace
 
 Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
@@ -25,8 +20,9 @@ Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
     QByteArray bytes = request.bytes;
     if (bytes.isEmpty()) {
         ListFile::Bytes read = ListFile::read(request.path, part(0, readShare));
-        if (read.problem) {
+        if (read.problem || read.stopped) {
             loaded.problem = read.problem;
+            loaded.stopped = read.stopped;
             return loaded;
         }
         bytes = std::move(read.bytes);
@@ -56,7 +52,7 @@ Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
 
     auto table = std::make_shared<const Table>(std::move(text), part(readShare, 1 - readShare));
     if (!table->complete()) {
-        loaded.problem = stopped();
+        loaded.stopped = true;
         return loaded;
     }
     if (table->lineCount() == 0) {

@@ -14,10 +14,11 @@
 namespace ListImport {
 
 // A list file read, decoded, split and previewed: the work done off the GUI thread before the
-// preview shows. Exactly one of `preview` and `problem` is set.
+// preview shows. Exactly one of `preview`, `problem` and `stopped` is set.
 struct Loaded {
     std::shared_ptr<Preview> preview;
     std::optional<QString> problem;
+    bool stopped = false;
     QString encoding;
     // Set when the encoding was guessed: the choices to offer, and the bytes to decode again.
     bool guessed = false;
@@ -36,7 +37,7 @@ struct LoadRequest {
     Instant now;
 };
 
-// Told the share done, 0 to 1; answers false to stop, which gives a problem of "Stopped.".
+// Told the share done, 0 to 1; answers false to stop.
 Loaded load(const LoadRequest& request, const ListFile::Progress& progress);
 
 } // namespace ListImport

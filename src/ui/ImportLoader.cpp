@@ -27,7 +27,6 @@ void ImportLoader::cancel()
 void ImportLoader::start(ListImport::LoadRequest request)
 {
     cancel();
-    m_done = false;
     const int generation = m_generation;
     m_thread = std::thread([this, generation, request = std::move(request)] {
         // Progress is posted at most a hundred times: each post is an event for the GUI thread.
@@ -47,7 +46,6 @@ void ImportLoader::start(ListImport::LoadRequest request)
             return !m_stop.load();
         };
         auto loaded = std::make_shared<ListImport::Loaded>(ListImport::load(request, progress));
-        m_done = true;
         QMetaObject::invokeMethod(
             this,
             [this, generation, loaded] {

@@ -19,7 +19,6 @@ public:
     void start(ListImport::LoadRequest request);
     // Stops the running load; its result never arrives.
     void cancel();
-    bool running() const { return m_thread.joinable() && !m_done; }
 
 Q_SIGNALS:
     void progressed(double done);
@@ -30,7 +29,6 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_done{true};
     // Which load a queued result belongs to: a cancelled one's result is dropped.
     int m_generation = 0;
 };

@@ -28,11 +28,6 @@ constexpr int noColumn = -1;
 constexpr int givenAndFamily = -2;
 constexpr int progressSteps = 1000;
 
-QString stopped()
-{
-    return QStringLiteral("Stopped.");
-}
-
 } // namespace
 
 ImportPreviewDialog::ImportPreviewDialog(const QString& path, const QList<PlannedMessage>& existing,
@@ -181,9 +176,9 @@ void ImportPreviewDialog::startLoad(std::optional<QString> encoding)
 
 void ImportPreviewDialog::loaded(const std::shared_ptr<ListImport::Loaded>& loaded)
 {
+    if (loaded->stopped)
+        return;
     if (loaded->problem) {
-        if (*loaded->problem == stopped())
-            return;
         m_problem = loaded->problem;
         QDialog::reject();
         return;

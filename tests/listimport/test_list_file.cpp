@@ -105,7 +105,7 @@ private Q_SLOTS:
         const QString path = write("long.csv", QByteArray(3 << 20, 'a'));
         int calls = 0;
         const ListFile::Bytes read = ListFile::read(path, [&](double) { return ++calls < 2; });
-        QCOMPARE(read.problem, u"Stopped."_s);
+        QVERIFY(read.stopped && !read.problem);
 
         const ListImport::Table table(QString(3 << 20, u'a'), [](double) { return false; });
         QVERIFY(!table.complete());
