@@ -63,7 +63,7 @@ struct TableBuilder {
         const QStringView kept = text.sliced(cell.from, cell.size);
         cell.from = std::uint32_t(table.m_side.size());
         table.m_side.append(kept);
-        cell.side = true;
+        cell.side = 1;
     }
 
     void takeRun(qsizetype end)
@@ -72,7 +72,7 @@ struct TableBuilder {
             return;
         if (cell.size == 0 && !cell.side)
             cell.from = std::uint32_t(run);
-        else if (cell.side || cell.from + cell.size != std::uint32_t(run))
+        else if (cell.side || std::uint32_t(cell.from) + cell.size != std::uint32_t(run))
             toSide();
         if (cell.side)
             table.m_side.append(text.sliced(run, end - run));
@@ -155,7 +155,6 @@ Table::Table(QString text, const Progress& progress) : m_text(std::move(text))
     }
     b.takeRun(i);
     b.endLine();
-    m_cells.shrink_to_fit();
 }
 
 qsizetype Table::cellCount(qsizetype line) const

@@ -39,10 +39,11 @@ public:
     bool complete() const { return m_complete; }
 
 private:
+    // Eight bytes: texts are shorter than 2^31 characters.
     struct Cell {
-        std::uint32_t from = 0;
+        std::uint32_t from : 31 = 0;
+        std::uint32_t side : 1 = 0;
         std::uint32_t size = 0;
-        bool side = false;
     };
     friend struct TableBuilder;
 
