@@ -1,9 +1,19 @@
+// The list parser's speed, and the import preview's over 100,000 rows: opening it (the file
+// read, decoded and split on the worker, the table shown), changing a column choice, and adding
+// the rows to the plan with one durable save.
 #include "listimport/DateReader.h"
 #include "listimport/ListImport.h"
+#include "listimport/Loaded.h"
+#include "store/PlanStore.h"
 #include "support/Wall.h"
+#include "ui/ImportPreviewDialog.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -62,6 +72,134 @@ void readDate(benchmark::State& state)
 }
 BENCHMARK(readDate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
+constexpr int previewRows = 100'000;
+
+const Calendar& amsterdam()
+{
+    static const Calendar calendar = Support::calendar("Europe/Amsterdam", "en_GB");
+    return calendar;
+}
+
+Instant benchNow()
+{
+    return Support::wall(amsterdam(), 2026, 3, 3, 10, 15);
+}
+
+// An address-book export of 100,000 people: e-mail and phone columns, dotted birthdays.
+const QString& previewFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        QString text = QStringLiteral("Name,E-mail 1 - Type,E-mail 1 - Value,Phone 1 - Type,"
+                                      "Phone 1 - Value,Message,Birthday,Anniversary\n");
+        text.reserve(previewRows * 120);
+        for (int i = 0; i < previewRows; ++i) {
+            const QString day = QString::number(i % 28 + 1);
+            const QString month = QString::number(i / 28 % 12 + 1);
+            text += QStringLiteral("Person %1,* Home,person%1@example.org,Mobile,+31 6 %2,"
+                                   "Happy birthday {first}!,%3.%4.%5,%3/%4/%6\n")
+                        .arg(i)
+                        .arg(10'000'000 + i)
+                        .arg(day, month, QString::number(1940 + i % 70),
+                             QString::number(2000 + i % 20));
+        }
+        const QString file = folder.filePath(QStringLiteral("people.csv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+// The dialog opened and loaded, its table painted.
+std::unique_ptr<ImportPreviewDialog> openPreview()
+{
+    auto dialog = std::make_unique<ImportPreviewDialog>(previewFile(), QList<PlannedMessage>(),
+                                                        amsterdam(), benchNow());
+    dialog->show();
+    while (!dialog->preview())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    dialog->grab();
+    return dialog;
+}
+
+void openPreview(benchmark::State& state)
+{
+    previewFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openPreview());
+}
+BENCHMARK(openPreview)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+
+// The address column flipped between the e-mail and phone values, then the date column between
+// the two date columns; the table repainted.
+void changeColumn(benchmark::State& state)
+{
+    const auto dialog = openPreview();
+    const char* box = state.range(0) == 0 ? "addressColumn" : "dateColumn";
+    auto* combo = dialog->findChild<QComboBox*>(QString::fromLatin1(box));
+    const int step = state.range(0) == 0 ? 2 : 1;
+    const std::array choices{combo->currentIndex(), combo->currentIndex() + step};
+    int flip = 0;
+    for (auto _ : state) {
+        combo->setCurrentIndex(choices[size_t(++flip % 2)]);
+        dialog->grab();
+    }
+    state.SetLabel(box);
+}
+BENCHMARK(changeColumn)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// A 20 MB list of tiny cells (5 million rows) read, split and previewed on this thread: the
+// worst case for the table's memory, which /usr/bin/time -v shows as the peak.
+void loadTinyCells(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tiny.csv"));
+    {
+        QByteArray bytes = "Name,Phone\n";
+        bytes.reserve(20'000'000);
+        while (bytes.size() < 20'000'000)
+            bytes += "a,1\n";
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
+            std::abort();
+    }
+    for (auto _ : state) {
+        const ListImport::Loaded loaded =
+            ListImport::load({path, std::nullopt, {}, {}, amsterdam(), benchNow()}, {});
+        benchmark::DoNotOptimize(loaded.preview->rowCount());
+    }
+}
+BENCHMARK(loadTinyCells)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The ticked rows made into messages and added to an empty plan in one assignment.
+void importRows(benchmark::State& state)
+{
+    const auto dialog = openPreview();
+    QTemporaryDir folder;
+    PlanStore store(folder.path());
+    for (auto _ : state) {
+        QList<PlannedMessage> messages = store.messages();
+        messages.append(dialog->preview()->checkedMessages());
+        store.setMessages(std::move(messages));
+        state.PauseTiming();
+        if (store.messages().size() != previewRows)
+            std::abort();
+        store.setMessages({});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(importRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

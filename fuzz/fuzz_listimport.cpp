@@ -1,8 +1,11 @@
 // Any bytes at all as a list file: parsing must neither crash, hang nor read outside the text,
 // and its result must keep the promises the import flow relies on.
 
+#include "listimport/ListFile.h"
 #include "listimport/ListImport.h"
+#include "listimport/Preview.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,6 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Calendar calendar = *Calendar::named("Europe/Amsterdam", "en_GB");
     const Instant now = Instant::fromUnix(1750000000); // June 2025
     const QString text = textOf(data, size);
+    // The bytes as a file: any of them decode to some text.
+    ListImport::ListFile::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+
+    // The preview counts every data line once and makes a message of every ticked row.
+    const ListImport::Preview preview(std::make_shared<ListImport::Table>(text), calendar, now, {});
+    const qsizetype dataLines = std::max<qsizetype>(0, ListImport::split(text).size() - 1);
+    check(preview.rowCount() == dataLines);
+    check(preview.checkedCount() <= preview.rowCount());
+    check(preview.checkedMessages().size() == preview.checkedCount());
 
     const ListImport::Result result = ListImport::parse(text, calendar, now);
     if (result.problem) {

@@ -171,7 +171,157 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Imported %1 messages (left out: %2). They are paused; open each, check it, and switch it on.</source>
+        <source>Imported %1 messages (left out: %2; dates not read: %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> They are on; open each to check it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> They are paused; open each, check it, and switch it on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewDialog</name>
+    <message>
+        <source>Import %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send by:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Birthdays: every year at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add them paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Given + Family name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import %1 messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows ticked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add %1 messages to the plan?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every message is kept in one plan file, so a plan this large makes every start and every change slower.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Them</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>No name or address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not an e-mail address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a number for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already planned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, every year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Becomes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problem</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

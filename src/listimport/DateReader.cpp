@@ -1,10 +1,12 @@
 #include "listimport/DateReader.h"
 
+#include <array>
 #include <climits>
 #include <limits>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 
 namespace ListImport {
 
@@ -32,7 +34,9 @@ DateReader::DateReader()
         format->setLenient(false);
         format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
         const bool hasYear = pattern.size() > 5;
-        m_patterns.push_back({std::move(format), hasYear, count(pattern)});
+        const bool hasTime = pattern.find(u':') != std::u16string_view::npos;
+        const bool yearFirst = pattern.starts_with(u"yyyy");
+        m_patterns.push_back({std::move(format), hasYear, hasTime, yearFirst, count(pattern)});
     }
     UErrorCode status = U_ZERO_ERROR;
     m_fields = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(),
@@ -50,6 +54,8 @@ std::optional<DateReader::Reading> DateReader::read(QStringView text)
 {
     if (text.size() > INT32_MAX)
         return std::nullopt;
+    if (const auto plain = readPlain(text))
+        return plain;
     // A read-only alias of the caller's characters: no copy per cell.
     const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()),
                                    int32_t(text.size()));
@@ -57,8 +63,10 @@ std::optional<DateReader::Reading> DateReader::read(QStringView text)
     for (const Pattern& pattern : m_patterns) {
         if (!separators.fit(pattern.needs))
             continue;
-        if (const auto wall = attempt(pattern, alias))
-            return Reading{*wall, pattern.hasYear};
+        if (const auto wall = attempt(pattern, alias)) {
+            const int digits = pattern.hasYear ? yearDigits(text, pattern.yearFirst) : 0;
+            return Reading{*wall, pattern.hasYear, digits, pattern.hasTime};
+        }
     }
     return std::nullopt;
 }
@@ -70,13 +78,145 @@ DateReader::Separators DateReader::count(QStringView text)
         found.dashes += c == u'-';
         found.slashes += c == u'/';
         found.colons += c == u':';
+        found.dots += c == u'.';
     }
     return found;
 }
 
 bool DateReader::Separators::fit(const Separators& needed) const
 {
-    return dashes >= needed.dashes && slashes >= needed.slashes && colons >= needed.colons;
+    return dashes >= needed.dashes && slashes >= needed.slashes && colons >= needed.colons &&
+           dots >= needed.dots;
+}
+
+namespace {
+
+bool leap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int month, int year)
+{
+    constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : days[size_t(month - 1)];
+}
+
+// A text cut into runs of ASCII digits and the single characters between them.
+struct Tokens {
+    std::array<int, 5> value{};
+    std::array<int, 5> width{};
+    std::array<char16_t, 4> separator{};
+    int runs = 0;
+};
+
+std::optional<Tokens> tokens(QStringView text)
+{
+    Tokens t;
+    bool inRun = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (!inRun) {
+                if (t.runs == 5)
+                    return std::nullopt;
+                inRun = true;
+                ++t.runs;
+            }
+            const int at = t.runs - 1;
+            if (++t.width[size_t(at)] > 4)
+                return std::nullopt;
+            t.value[size_t(at)] = t.value[size_t(at)] * 10 + (c - u'0');
+            continue;
+        }
+        // One separator between two runs, nothing before the first or after the last.
+        if (!inRun || t.runs == 5)
+            return std::nullopt;
+        t.separator[size_t(t.runs - 1)] = c;
+        inRun = false;
+    }
+    if (!inRun)
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+std::optional<DateReader::Reading> DateReader::readPlain(QStringView text)
+{
+    const auto t = tokens(text);
+    if (!t)
+        return std::nullopt;
+    const auto& v = t->value;
+    const auto& w = t->width;
+    const auto& s = t->separator;
+    Reading reading;
+    auto& wall = reading.wall;
+    if (t->runs == 2) {
+        // dd-MM, dd/MM
+        if (w[0] != 2 || w[1] != 2 || (s[0] != u'-' && s[0] != u'/'))
+            return std::nullopt;
+        wall = {dayMonthYear, v[1], v[0], 0, 0, 0, 0};
+        reading.hasYear = false;
+        reading.yearDigits = 0;
+    } else if (t->runs == 3 || t->runs == 5) {
+        const bool yearFirst = w[0] == 4 && s[0] == u'-' && s[1] == u'-' && w[1] == 2 && w[2] == 2;
+        const bool sameSeparators = s[0] == s[1] && (s[0] == u'-' || s[0] == u'/' || s[0] == u'.');
+        if (yearFirst) {
+            wall = {v[0], v[1], v[2], 0, 0, 0, 0};
+        } else if (sameSeparators && (w[2] == 4 || w[2] == 2)) {
+            // Two-digit days and months in every pattern; one-digit ones only without a time.
+            const bool wide = w[0] == 2 && w[1] == 2;
+            if (!wide && (t->runs == 5 || w[0] > 2 || w[1] > 2))
+                return std::nullopt;
+            wall = {v[2], v[1], v[0], 0, 0, 0, 0};
+            reading.yearDigits = w[2];
+        } else {
+            return std::nullopt;
+        }
+        if (t->runs == 5) {
+            const bool timeSeparator =
+                yearFirst ? (s[2] == u' ' || s[2] == u'T') : (s[2] == u' ' && s[0] != u'.');
+            if (!timeSeparator || s[3] != u':' || w[3] != 2 || w[4] != 2)
+                return std::nullopt;
+            wall.hour = v[3];
+            wall.minute = v[4];
+            reading.hasTime = true;
+        }
+        // Year 0 only as the two digits "00"; ICU refuses a written year 0.
+        if (wall.year == 0 && reading.yearDigits != 2)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (wall.month < 1 || wall.month > 12 || wall.day < 1 ||
+        wall.day > daysIn(wall.month, wall.year) || wall.hour > 23 || wall.minute > 59)
+        return std::nullopt;
+    return reading;
+}
+
+int DateReader::yearDigits(QStringView text, bool yearFirst)
+{
+    const int wanted = yearFirst ? 0 : 2;
+    int run = -1;
+    int digits = 0;
+    bool inRun = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const bool digit = u_isdigit(UChar32(c));
+        if (digit && !inRun)
+            ++run;
+        inRun = digit;
+        if (digit && run == wanted)
+            ++digits;
+        if (run > wanted && !digit)
+            break;
+    }
+    return digits;
 }
 
 std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,

@@ -18,8 +18,14 @@ U_NAMESPACE_END
 
 namespace ListImport {
 
-// Reads the wall time that a list cell names, with the eight date patterns of a list in their
-// order (locale en_GB, strict, the whole text consumed).
+// Reads the wall time that a list cell names, with the date patterns of a list in their order
+// (locale en_GB, strict, the whole text consumed): the eight of the original list first, then the
+// dotted, one-digit and ISO forms that common exporters write.
+//
+// Plain ASCII dates in their canonical widths (most cells of a real file) are read by hand: ICU
+// would accept them with the same fields, at a few microseconds a cell. Everything else goes to
+// ICU. The year is returned as written; how many digits it had is reported so that the caller
+// can place two-digit years and refuse the others.
 //
 // An ICU formatter costs about 14 µs to build and a cell may try all eight, so a reader keeps its
 // formatters; every attempt parses into a freshly cleared calendar, so the results are those of
@@ -35,17 +41,26 @@ public:
         Calendar::WallTime wall;
         // False for the day-month patterns, whose year the caller supplies.
         bool hasYear = true;
+        // The digits the year was written with; 0 without a year.
+        int yearDigits = 4;
+        bool hasTime = false;
+        bool operator==(const Reading&) const = default;
     };
 
     // In the order they are tried; those longer than five characters have a year.
-    static constexpr std::array<std::u16string_view, 8> patterns{u"dd-MM-yyyy HH:mm",
-                                                                 u"dd-MM-yyyy",
-                                                                 u"dd/MM/yyyy HH:mm",
-                                                                 u"dd/MM/yyyy",
-                                                                 u"yyyy-MM-dd HH:mm",
-                                                                 u"yyyy-MM-dd",
-                                                                 u"dd-MM",
-                                                                 u"dd/MM"};
+    static constexpr std::array<std::u16string_view, 13> patterns{u"dd-MM-yyyy HH:mm",
+                                                                  u"dd-MM-yyyy",
+                                                                  u"dd/MM/yyyy HH:mm",
+                                                                  u"dd/MM/yyyy",
+                                                                  u"yyyy-MM-dd HH:mm",
+                                                                  u"yyyy-MM-dd",
+                                                                  u"dd-MM",
+                                                                  u"dd/MM",
+                                                                  u"dd.MM.yyyy",
+                                                                  u"d/M/yyyy",
+                                                                  u"d.M.yyyy",
+                                                                  u"d-M-yyyy",
+                                                                  u"yyyy-MM-dd'T'HH:mm"};
 
     DateReader();
     ~DateReader();
@@ -60,16 +75,24 @@ private:
         int dashes = 0;
         int slashes = 0;
         int colons = 0;
+        int dots = 0;
         bool fit(const Separators& needed) const;
     };
 
     struct Pattern {
         std::unique_ptr<icu::SimpleDateFormat> format;
         bool hasYear;
+        bool hasTime;
+        bool yearFirst;
         Separators needs;
     };
 
     static Separators count(QStringView text);
+    // The canonical ASCII forms; none where ICU must decide.
+    static std::optional<Reading> readPlain(QStringView text);
+    // How many digits the year of a reading of `text` has: the first digit run for the
+    // year-first patterns, the third for the others.
+    static int yearDigits(QStringView text, bool yearFirst);
 
     std::optional<Calendar::WallTime> attempt(const Pattern& pattern,
                                               const icu::UnicodeString& text);

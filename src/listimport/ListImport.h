@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Turns the text of a delimited list file (a spreadsheet or address-book export) into rows of
 // people. Forgiving by design: the delimiter is guessed, quoted cells are understood, columns are
@@ -27,12 +28,7 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// The lines of the text, each a list of cells. The delimiter is a tab when the first 2,000
-// characters hold one, else a semicolon when they hold more semicolons than commas, else a comma.
-// Line ends are normalised to line feeds; a cell that starts with a double quote runs to the next
-// lone double quote (a doubled one stands for one, delimiters and line feeds are kept), and what
-// follows the closing quote joins the same cell; an unterminated quote takes the rest of the text.
-// Lines whose cells are all empty are dropped; lines may differ in length.
+// The lines of the text, each a list of cells, split as a Table does.
 QList<QStringList> split(const QString& text);
 
 // The index of the first header cell that, lowercased and trimmed, contains one of the words.
@@ -44,11 +40,28 @@ Result parse(const QString& text, const Calendar& calendar, Instant now);
 // The same in the user's calendar at the current time.
 Result parse(const QString& text);
 
+// The column words of each role, in the order they are tried.
+const QStringList& nameWords();
+const QStringList& addressWords();
+const QStringList& messageWords();
+const QStringList& dateWords();
+
+// The date a list cell names, as written: its wall time (midnight unless a time is given), and
+// whether it gave a year. A year written with two digits lies in the 100 years that end
+// 20 years after `currentYear`; one of fewer than four digits that is not two digits is not read.
+struct CellDate {
+    Calendar::WallTime wall;
+    bool hasYear = true;
+    bool operator==(const CellDate&) const = default;
+};
+std::optional<CellDate> cellDate(QStringView text, int currentYear);
+
 // The instant a list cell names in `calendar`: one of "dd-MM-yyyy HH:mm", "dd-MM-yyyy",
-// "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd-MM" and "dd/MM", tried
-// in that order, the first that reads the whole text winning; midnight unless a time is given.
-// Day-month dates take the year of `now`; 29 February in a year without it becomes the 28th, as a
-// yearly date does.
+// "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd-MM", "dd/MM", then
+// "dd.MM.yyyy", "d/M/yyyy", "d.M.yyyy", "d-M-yyyy" and "yyyy-MM-ddTHH:mm", tried in that order,
+// the first that reads the whole text winning; midnight unless a time is given. Years as
+// `cellDate` reads them. Day-month dates take the year of `now`; 29 February in a year without it
+// becomes the 28th, as a yearly date does.
 std::optional<Instant> date(const QString& text, const Calendar& calendar, Instant now);
 // The same in the user's calendar at the current time.
 std::optional<Instant> date(const QString& text);

@@ -1,20 +1,61 @@
 #include "store/DurableFile.h"
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace DurableFile {
 namespace {
 
-// Temporary files are named "<file>.saving-XXXXXX", so that a later start can find them.
-QString temporaryPrefix(const QString& path)
+// Symbolic links followed no further than the kernel follows them.
+constexpr int maxLinks = 40;
+
+// The file that a write of `path` replaces: where `path` is a symbolic link (to a synced folder,
+// say), the file it leads to, so that the link stays a link. A relative target is relative to
+// the link's folder; a link to nothing yet leads to the file that the write creates.
+std::optional<QByteArray> resolved(const QString& path)
 {
-    return QFileInfo(path).fileName() + QStringLiteral(".saving-");
+    QByteArray file = QFile::encodeName(path);
+    for (int hop = 0; hop <= maxLinks; ++hop) {
+        std::array<char, PATH_MAX> target;
+        const ssize_t length = ::readlink(file.constData(), target.data(), target.size());
+        if (length < 0)
+            return file; // not a link, or nothing there yet
+        if (size_t(length) == target.size()) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        const QByteArray next(target.data(), length);
+        const qsizetype slash = file.lastIndexOf('/');
+        file = next.startsWith('/') || slash < 0 ? next : file.first(slash + 1) + next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// The folder of a file, as the kernel reads its path: no "..", no link resolved.
+QByteArray folderOf(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : file.first(slash);
+}
+
+QByteArray nameOf(const QByteArray& file)
+{
+    return file.sliced(file.lastIndexOf('/') + 1);
+}
+
+// Temporary files are named "<file>.saving-XXXXXX", so that a later start can find them.
+QByteArray temporaryPrefix(const QByteArray& file)
+{
+    return nameOf(file) + QByteArrayLiteral(".saving-");
 }
 
 QString failure(const char* step)
@@ -25,9 +66,8 @@ QString failure(const char* step)
 // The temporary file of one write: closed, and removed unless it was renamed into place.
 class Temporary {
 public:
-    explicit Temporary(const QString& path)
-        : m_name(QFile::encodeName(QFileInfo(path).dir().filePath(temporaryPrefix(path))) +
-                 QByteArrayLiteral("XXXXXX"))
+    explicit Temporary(const QByteArray& file)
+        : m_name(folderOf(file) + '/' + temporaryPrefix(file) + QByteArrayLiteral("XXXXXX"))
     {
         // Created 0600: the plan is the user's private business.
         m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
@@ -87,10 +127,9 @@ private:
 };
 
 // Makes the rename itself durable.
-bool syncFolder(const QString& path)
+bool syncFolder(const QByteArray& file)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
@@ -104,7 +143,10 @@ bool syncFolder(const QString& path)
 
 std::optional<QString> write(const QString& path, QByteArrayView bytes)
 {
-    Temporary temporary(path);
+    const std::optional<QByteArray> file = resolved(path);
+    if (!file)
+        return failure("follow the symbolic link");
+    Temporary temporary(*file);
     if (!temporary.created())
         return failure("create the temporary file");
     if (!temporary.writeAll(bytes))
@@ -113,18 +155,22 @@ std::optional<QString> write(const QString& path, QByteArrayView bytes)
         return failure("sync");
     if (!temporary.close())
         return failure("close");
-    if (!temporary.renameOver(QFile::encodeName(path)))
+    if (!temporary.renameOver(*file))
         return failure("rename");
-    if (!syncFolder(path))
+    if (!syncFolder(*file))
         return failure("sync the folder");
     return std::nullopt;
 }
 
 void removeLeftovers(const QString& path)
 {
-    const QDir folder = QFileInfo(path).dir();
+    const std::optional<QByteArray> file = resolved(path);
+    if (!file)
+        return;
+    const QDir folder(QFile::decodeName(folderOf(*file)));
+    const QString pattern = QFile::decodeName(temporaryPrefix(*file)) + u'*';
     const QStringList names =
-        folder.entryList({temporaryPrefix(path) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+        folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names)
         QFile::remove(folder.filePath(name));
 }

@@ -1,53 +1,14 @@
 #include "ui/ImportFlow.h"
 
-#include "listimport/ListImport.h"
+#include "listimport/ListFile.h"
 #include "model/Calendar.h"
 #include "store/PlanStore.h"
+#include "ui/ImportPreviewDialog.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
-#include <QStringDecoder>
 
 namespace ImportFlow {
-namespace {
-
-constexpr double undatedDelaySeconds = 3600;
-
-std::optional<QString> readUtf8(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-PlannedMessage message(const ListImport::Row& row, Instant now)
-{
-    Recipient recipient;
-    recipient.name = row.name;
-    recipient.address = row.address;
-    recipient.isGroup = row.address.isEmpty();
-
-    PlannedMessage message;
-    message.title = row.name.isEmpty() ? row.address : row.name;
-    message.channel = Channel::whatsapp;
-    message.recipients = {recipient};
-    message.text = row.message;
-    message.start = row.date.value_or(now + undatedDelaySeconds);
-    message.rule = Repeat::never();
-    message.paused = true;
-    return message;
-}
-
-} // namespace
 
 std::optional<QString> chooseFile(QWidget* parent)
 {
@@ -62,33 +23,39 @@ std::optional<QString> chooseFile(QWidget* parent)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> importFile(const QString& path, PlanStore& store, Instant now)
+std::optional<QString> importFile(const QString& path, PlanStore& store, Instant now,
+                                  QWidget* parent)
 {
-    const std::optional<QString> text = readUtf8(path);
-    if (!text)
-        return std::nullopt;
-    const auto parsed = ListImport::parse(*text, Calendar::current(), now);
-    if (parsed.problem)
-        return *parsed.problem;
-    // All rows in one assignment: each assignment rewrites the whole plan, so a write per row
-    // would make a long list cost minutes of rewriting with the window frozen.
-    if (!parsed.rows.isEmpty()) {
-        QList<PlannedMessage> messages = store.messages();
-        messages.reserve(messages.size() + parsed.rows.size());
-        for (const ListImport::Row& row : parsed.rows)
-            messages.append(message(row, now));
-        store.setMessages(std::move(messages));
-    }
-    return summary(parsed.rows.size(), parsed.skipped);
+    // A folder, device, pipe or huge file is refused before any dialog opens.
+    if (const auto problem = ListImport::ListFile::check(path))
+        return problem;
+    ImportPreviewDialog dialog(path, store.messages(), Calendar::current(), now, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return dialog.problem();
+    const ListImport::Preview& preview = *dialog.preview();
+    // All rows in one assignment: each assignment rewrites the whole plan.
+    QList<PlannedMessage> added = preview.checkedMessages();
+    const qsizetype count = added.size();
+    QList<PlannedMessage> messages = store.messages();
+    messages.append(std::move(added));
+    store.setMessages(std::move(messages));
+    return summary(count, preview.rowCount() - count, preview.checkedUnreadDates(),
+                   preview.choices().paused);
 }
 
-QString summary(qsizetype imported, qsizetype skipped)
+QString summary(qsizetype imported, qsizetype leftOut, qsizetype unreadDates, bool paused)
 {
-    return QCoreApplication::translate(
-               "ImportFlow", "Imported %1 messages (left out: %2). They are paused; open each, "
-                             "check it, and switch it on.")
-        .arg(imported)
-        .arg(skipped);
+    const QString counts =
+        QCoreApplication::translate("ImportFlow",
+                                    "Imported %1 messages (left out: %2; dates not read: %3).")
+            .arg(imported)
+            .arg(leftOut)
+            .arg(unreadDates);
+    if (!paused)
+        return counts +
+               QCoreApplication::translate("ImportFlow", " They are on; open each to check it.");
+    return counts + QCoreApplication::translate(
+                        "ImportFlow", " They are paused; open each, check it, and switch it on.");
 }
 
 } // namespace ImportFlow

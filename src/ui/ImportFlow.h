@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Instant.h"
-#include "model/PlannedMessage.h"
 
 #include <optional>
 #include <QString>
@@ -9,20 +8,21 @@
 class PlanStore;
 class QWidget;
 
-// Turns a list file into planned messages: one paused, one-off WhatsApp message per row, to the
-// row's person (or, without a number, to the WhatsApp group of that name), appended to the plan
-// in file order. The user checks each one and switches it on.
+// Turns a list file into planned messages. The preview shows every row and what it becomes; the
+// user picks the columns, channel and birthdays there, and "Import" adds the ticked rows to the
+// end of the plan in one assignment, paused unless the user said otherwise.
 namespace ImportFlow {
 
 // The file dialog: one existing file, comma-separated, tab-separated or plain text.
 std::optional<QString> chooseFile(QWidget* parent);
 
-// Reads the file as UTF-8, parses it and appends its rows. Returns the note for the window: the
-// parser's problem, or the count of messages made and rows left out; none when the file cannot
-// be read or is not UTF-8, in which case nothing changes.
-std::optional<QString> importFile(const QString& path, PlanStore& store, Instant now);
+// Previews the file in a dialog over `parent` and adds what the user imports. Returns the note
+// for the window: why the file cannot be used, or the count of messages added, rows left out
+// and dates not read; none when the user cancels, in which case nothing changes.
+std::optional<QString> importFile(const QString& path, PlanStore& store, Instant now,
+                                  QWidget* parent = nullptr);
 
-// "Imported 12 messages (left out: 2). They are paused; ..."
-QString summary(qsizetype imported, qsizetype skipped);
+// "Imported 12 messages (left out: 2; dates not read: 1). They are paused; ..."
+QString summary(qsizetype imported, qsizetype leftOut, qsizetype unreadDates, bool paused);
 
 } // namespace ImportFlow

@@ -265,7 +265,8 @@ void MainWindow::importList()
     const std::optional<QString> path = m_chooseFile(this);
     if (!path)
         return;
-    const std::optional<QString> note = ImportFlow::importFile(*path, m_planner.store(), now());
+    const std::optional<QString> note =
+        ImportFlow::importFile(*path, m_planner.store(), now(), this);
     if (!note)
         return;
     m_importNote = *note;

@@ -1,6 +1,7 @@
 #include "ui/ScreenshotHook.h"
 
 #include "ui/HistoryDialog.h"
+#include "ui/ImportPreviewDialog.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -47,6 +48,16 @@ void armIfAsked(MainWindow* window)
     const QString list = qEnvironmentVariable("QVN_SCREENSHOT_IMPORT");
     if (!list.isEmpty()) {
         window->setFileChooser([list](QWidget*) { return std::optional<QString>(list); });
+        // The preview is modal: take it as it comes once the file is read.
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [window, poll] {
+            auto* dialog = window->findChild<ImportPreviewDialog*>();
+            if (!dialog || !dialog->preview())
+                return;
+            poll->deleteLater();
+            dialog->accept();
+        });
+        poll->start(20);
         window->importList();
     }
     // Room for the whole editor.

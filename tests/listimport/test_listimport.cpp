@@ -224,7 +224,27 @@ private Q_SLOTS:
         QTest::newRow("hour 24") << u"05-03-1990 24:00"_s << QList<int>{};
         QTest::newRow("seconds left over") << u"05-03-1990 14:30:00"_s << QList<int>{};
         QTest::newRow("a space left over") << u"05-03 "_s << QList<int>{};
-        QTest::newRow("ISO time") << u"1990-03-05T14:30"_s << QList<int>{};
+        QTest::newRow("ISO with a T") << u"1990-03-05T14:30"_s << QList{1990, 3, 5, 14, 30};
+        QTest::newRow("ISO with seconds") << u"1990-03-05T14:30:00"_s << QList<int>{};
+
+        // The forms other exporters write, after the eight.
+        QTest::newRow("dd.MM.yyyy") << u"12.08.1992"_s << QList{1992, 8, 12, 0, 0};
+        QTest::newRow("d/M/yyyy") << u"5/4/1979"_s << QList{1979, 4, 5, 0, 0};
+        QTest::newRow("d.M.yyyy") << u"5.4.1979"_s << QList{1979, 4, 5, 0, 0};
+        QTest::newRow("d-M-yyyy") << u"5-4-1979"_s << QList{1979, 4, 5, 0, 0};
+        QTest::newRow("dots take no time") << u"12.08.1992 10:00"_s << QList<int>{};
+        QTest::newRow("no dotted day-month") << u"12.08"_s << QList<int>{};
+
+        // Two-digit years lie in 1946 to 2045, seen from 2025; other short years are not read.
+        QTest::newRow("two-digit year, last century") << u"05/03/90"_s << QList{1990, 3, 5, 0, 0};
+        QTest::newRow("two-digit year, window's first") << u"05-03-46"_s << QList{1946, 3, 5, 0, 0};
+        QTest::newRow("two-digit year, window's last") << u"05.03.45"_s << QList{2045, 3, 5, 0, 0};
+        QTest::newRow("two-digit year 00") << u"29/02/00"_s << QList{2000, 2, 29, 0, 0};
+        QTest::newRow("two-digit year with a time")
+            << u"05-03-90 14:30"_s << QList{1990, 3, 5, 14, 30};
+        QTest::newRow("three-digit year") << u"05-03-199"_s << QList<int>{};
+        QTest::newRow("one-digit year") << u"5/4/9"_s << QList<int>{};
+        QTest::newRow("year 0090 as written") << u"05/03/0090"_s << QList{90, 3, 5, 0, 0};
         QTest::newRow("empty") << u""_s << QList<int>{};
     }
 
@@ -280,10 +300,14 @@ private Q_SLOTS:
         for (const QString& text : dateLikeTexts()) {
             const auto reading = reader.read(text);
             const auto expected = freshReading(text);
+            // ICU refuses a written year 0, which the two digits "00" may stand for.
+            if (reading && reading->yearDigits == 2 && reading->wall.year == 0)
+                continue;
             QCOMPARE(reading.has_value(), expected.has_value());
             if (expected) {
                 QCOMPARE(reading->wall, expected->wall);
                 QCOMPARE(reading->hasYear, expected->hasYear);
+                QCOMPARE(reading->hasTime, expected->hasTime);
             }
         }
     }
@@ -316,8 +340,9 @@ private:
                                           0,
                                           0};
             if (U_SUCCESS(status))
-                return ListImport::DateReader::Reading{wall,
-                                                       std::u16string_view(pattern).size() > 5};
+                return ListImport::DateReader::Reading{
+                    wall, std::u16string_view(pattern).size() > 5, 0,
+                    std::u16string_view(pattern).find(u':') != std::u16string_view::npos};
         }
         return std::nullopt;
     }
@@ -326,13 +351,11 @@ private:
     // look-alikes of separators and signs that a lenient parser would take.
     static QStringList dateLikeTexts()
     {
-        const QStringList templates{u"05-03-1990 14:30"_s,
-                                    u"05/03/1990 09:05"_s,
-                                    u"1990-03-05 14:30"_s,
-                                    u"05-03"_s,
-                                    u"29/02"_s,
-                                    u"2024-02-29"_s};
-        const QString alphabet = u"0129-/: +.,\u2212\u2010\u2013\uFE63\uFF0D\u2044\uFF1A"
+        const QStringList templates{
+            u"05-03-1990 14:30"_s, u"05/03/1990 09:05"_s, u"12.08.92"_s, u"5/4/1979"_s,
+            u"1990-03-05T14:30"_s, u"1990-03-05 14:30"_s, u"05-03"_s,    u"29/02"_s,
+            u"2024-02-29"_s};
+        const QString alphabet = u"0129-/: +.,T\u2212\u2010\u2013\uFE63\uFF0D\u2044\uFF1A"
                                  "\u200E\u0661\u0966\t\u00A0\u202FeT"_s;
         std::mt19937 random(6);
         const auto pick = [&](qsizetype size) { return qsizetype(random() % size); };

@@ -4,14 +4,19 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using PlanFile::DecodeError;
 using PlanFile::Saved;
@@ -74,6 +79,26 @@ bool hasWhitespaceOutsideStrings(const QByteArray& json)
             return true;
     }
     return false;
+}
+
+// Encodes a text that takes 32 MB in the file with room for 16 MB more: 0 when that fails
+// cleanly, leaving no large array behind.
+int encodeWithLittleMemory()
+{
+    Saved saved{Sample::messages(1), {}};
+    saved.messages[0].text = QString(32 << 20, u'x');
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 3;
+    const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+    const rlim_t room = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + (16 << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+    QByteArray bytes;
+    if (PlanFile::encode(saved, bytes))
+        return 1;
+    return bytes.capacity() > (16 << 20) ? 2 : 0;
 }
 
 QByteArray nested(int depth)
@@ -279,6 +304,11 @@ private Q_SLOTS:
         row("UTF-8 cut short", R"("title":"T")", "\"title\":\"\xe2\x82\"", "");
         row("UTF-8 stray continuation", R"("title":"T")", "\"title\":\"abcdefgh\x80\"", "");
         row("lone surrogate escape", R"("title":"T")", R"("title":"\ud800")", "");
+        row("lone low surrogate escape", R"("title":"T")", R"("title":"\udc00")", "");
+        row("lone low surrogate escape after a pair", R"("title":"T")",
+            R"("title":"\ud83d\ude00\udfff")", "");
+        row("lone low surrogate escape in a member name", R"("title":"T")",
+            R"("title":"T","\udc00":1)", "");
         row("NaN", R"("start":762512400)", R"("start":NaN)", "");
         row("number out of range", R"("start":762512400)", R"("start":1e400)", "");
         row("number past the largest double", R"("start":762512400)", R"("start":100e307)", "",
@@ -453,6 +483,70 @@ private Q_SLOTS:
         const Saved expected = decoded(same);
         QCOMPARE(read.messages, expected.messages);
         QCOMPARE(encoded(read), encoded(expected));
+    }
+
+    // U+FEFF is a character like any other inside a member, first or not.
+    void textsKeepALeadingByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString bom(QChar(0xFEFF));
+        const auto row = [](const char* name, const QByteArray& form, const QString& text) {
+            QTest::newRow(name) << edited(R"("text":"Hi {first}")", "\"text\":\"" + form + '"')
+                                << text;
+        };
+        row("as UTF-8", "\xEF\xBB\xBFHi", bom + QStringLiteral("Hi"));
+        row("escaped", R"(\uFEFFHi)", bom + QStringLiteral("Hi"));
+        row("twice", "\xEF\xBB\xBF\xEF\xBB\xBF", bom + bom);
+        row("alone", R"(\ufeff)", bom);
+        QTest::newRow("also one before the document")
+            << "\xEF\xBB\xBF" + edited(R"("text":"Hi {first}")", "\"text\":\"\xEF\xBB\xBF\"")
+            << bom;
+    }
+
+    void textsKeepALeadingByteOrderMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const Saved read = decoded(bytes);
+        QCOMPARE(read.messages[0].text, text);
+        QCOMPARE(decoded(encoded(read)).messages[0].text, text);
+    }
+
+    // A huge text (an imported cell) costs about its own size, not a multiple of it.
+    void encodingGrowsByNeed()
+    {
+        Saved saved{Sample::messages(1), {}};
+        saved.messages[0].text = QString(8 << 20, u'x');
+        QByteArray bytes;
+        QVERIFY(PlanFile::encode(saved, bytes));
+        QVERIFY(bytes.size() > 8 << 20);
+        QVERIFY2(bytes.capacity() < 3 * bytes.size(),
+                 qPrintable(QString::number(bytes.capacity())));
+    }
+
+    // Memory running out while saving is a failed save, not the end of the app.
+    void encodingThatCannotAllocateFails()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator does not return null under an address-space limit");
+#endif
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // The child ends here whatever happens: an abort by default, and no test framework
+            // that catches an exception and carries on with the parent's tests.
+            std::signal(SIGABRT, SIG_DFL);
+            try {
+                ::_exit(encodeWithLittleMemory());
+            } catch (...) {
+                ::_exit(4);
+            }
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the encoder must not abort");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // As another JSON encoder would write it: pretty-printed, members in another order, slashes

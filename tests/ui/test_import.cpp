@@ -1,25 +1,52 @@
+#include "ui/ImportFlow.h"
+#include "ui/ImportPreviewDialog.h"
+#include "ui/ImportPreviewModel.h"
 #include "ui/MainWindow.h"
 #include "UiFixture.h"
 
+#include <functional>
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 const QString goodList = u"Name,Number,Message,Birthday\n"
-                         "Ann Smith,+31 6 1234 5678,Happy birthday {first}!,14-05-2025 09:30\n"
+                         "Ann Smith,+31 6 1234 5678,Happy birthday {first}!,14-05-1990\n"
                          "Sales team,,See you at nine,\n"
                          ",,nobody to send to,\n"
-                         ",+44 20 7946 0000,Hello,\n"_qs;
+                         ",+44 20 7946 0000,Hello,05.03.90\n"_qs;
 
-QString note(const QString& imported, const QString& skipped)
+QString note(int imported, int leftOut, int unread = 0)
 {
-    return u"Imported "_qs + imported + u" messages (left out: "_qs + skipped +
-           u"). They are paused; open each, check it, and switch it on."_qs;
+    return ImportFlow::summary(imported, leftOut, unread, true);
 }
 
-// A window whose file dialog hands over a file with the given bytes.
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(QV_FIXTURES "/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", name);
+    return file.readAll();
+}
+
+template <typename T> T* child(QWidget* parent, const char* name)
+{
+    auto* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// A window whose file dialog hands over a file with the given bytes; the preview is driven by
+// a function run once it shows its rows.
 struct Importing {
     UiFixture f;
     MainWindow window{f.planner};
@@ -40,7 +67,54 @@ struct Importing {
         auto* label = window.findChild<QLabel*>(u"importNote"_qs);
         return label->isVisibleTo(&window) ? label->text() : QString();
     }
+
+    // Runs `act` on the dialog once `ready` holds for it, while importList waits in the dialog.
+    void import(const std::function<void(ImportPreviewDialog&)>& act,
+                bool (*ready)(ImportPreviewDialog&) = loaded)
+    {
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            auto* dialog = window.findChild<ImportPreviewDialog*>();
+            if (acted || !dialog || !dialog->isVisible() || !ready(*dialog))
+                return;
+            acted = true;
+            act(*dialog);
+            // A failed check leaves the dialog to close, not the test to hang.
+            if (QTest::currentTestFailed() && dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start(5);
+        // A dialog that nothing closes fails the test instead of hanging it.
+        QTimer::singleShot(30'000, &window, [this] {
+            if (auto* dialog = window.findChild<ImportPreviewDialog*>()) {
+                QTest::qFail("the preview stayed open", __FILE__, __LINE__);
+                dialog->reject();
+            }
+        });
+        window.importList();
+    }
+    static bool loaded(ImportPreviewDialog& dialog) { return dialog.preview() != nullptr; }
 };
+
+QString cell(ImportPreviewDialog& dialog, int row, int column)
+{
+    const auto* model = child<QTableView>(&dialog, "importTable")->model();
+    return model->index(row, column).data().toString();
+}
+
+void click(ImportPreviewDialog& dialog, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(&dialog, button), Qt::LeftButton);
+}
+
+void choose(ImportPreviewDialog& dialog, const char* box, const QString& text)
+{
+    auto* combo = child<QComboBox>(&dialog, box);
+    const int at = combo->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    combo->setCurrentIndex(at);
+}
 
 } // namespace
 
@@ -48,76 +122,102 @@ class TestImport : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void rowsBecomePausedOneOffWhatsAppMessages()
+    // The address book's first address column is its e-mail; one change picks the phones, and
+    // the channel follows to WhatsApp.
+    void addressBookWithOneChange()
     {
         Importing i;
-        const auto existing = UiFixture::message(u"Existing"_qs, i.f.at(4, 9));
-        i.f.setMessages({existing});
         i.window.show();
-        i.window.setPick(existing.id);
-        i.write(goodList.toUtf8());
-        i.window.importList();
+        i.write(fixture("address-book.csv"));
+        i.import([](ImportPreviewDialog& d) {
+            QAbstractItemModelTester tester(child<QTableView>(&d, "importTable")->model());
+            QCOMPARE(cell(d, 0, ImportPreviewModel::becomes), u"E-mail to ann@example.org"_qs);
+            QCOMPARE(cell(d, 1, ImportPreviewModel::note), u"Not an e-mail address"_qs);
+            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 2 messages"_qs);
+            QVERIFY(child<QCheckBox>(&d, "birthdays")->isChecked());
+            QVERIFY(!child<QComboBox>(&d, "encodingChoice")->isVisible());
+
+            choose(d, "addressColumn", u"Phone 1 - Value"_qs);
+            QCOMPARE(child<QComboBox>(&d, "channelChoice")->currentText(), u"WhatsApp"_qs);
+            QCOMPARE(cell(d, 1, ImportPreviewModel::becomes), u"WhatsApp to +31 6 8765 4321"_qs);
+            QCOMPARE(cell(d, 1, ImportPreviewModel::firstTime),
+                     u"24-12-2025 9:00 AM, every year"_qs);
+            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 3 messages"_qs);
+            click(d, "importButton");
+        });
 
         const auto& messages = i.f.store().messages();
-        QCOMPARE(messages.size(), 4);
-        QCOMPARE(messages[0].id, existing.id);
-
-        const PlannedMessage& ann = messages[1];
-        QCOMPARE(ann.title, u"Ann Smith"_qs);
-        QCOMPARE(ann.text, u"Happy birthday {first}!"_qs);
-        QCOMPARE(ann.start, Support::wall(i.f.calendar, 2025, 5, 14, 9, 30));
-        QCOMPARE(ann.recipients.size(), 1);
-        QCOMPARE(ann.recipients[0].name, u"Ann Smith"_qs);
-        QCOMPARE(ann.recipients[0].address, u"+31 6 1234 5678"_qs);
-        QVERIFY(!ann.recipients[0].isGroup);
-
-        const PlannedMessage& team = messages[2];
-        QCOMPARE(team.title, u"Sales team"_qs);
-        QVERIFY(team.recipients[0].isGroup);
-        QVERIFY(team.recipients[0].address.isEmpty());
-        QCOMPARE(team.start, i.f.clock.now() + 3600);
-
-        const PlannedMessage& number = messages[3];
-        QCOMPARE(number.title, u"+44 20 7946 0000"_qs);
-        QVERIFY(number.recipients[0].name.isEmpty());
-        QVERIFY(!number.recipients[0].isGroup);
-
-        for (qsizetype at = 1; at < messages.size(); ++at) {
-            const PlannedMessage& m = messages[at];
-            QVERIFY(m.paused);
-            QCOMPARE(m.rule, Repeat::never());
-            QCOMPARE(m.channel, Channel::whatsapp);
-            QVERIFY(m.subject.isEmpty() && !m.lastSent);
-        }
-
-        QCOMPARE(i.window.importNote(), note(u"3"_qs, u"1"_qs));
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages[1].title, u"Bea Jones"_qs);
+        QCOMPARE(messages[1].recipients[0].address, u"+31 6 8765 4321"_qs);
+        QCOMPARE(messages[1].channel, Channel::whatsapp);
+        QCOMPARE(messages[1].rule, Repeat::yearly());
+        QCOMPARE(messages[1].start, Support::wall(i.f.calendar, 2025, 12, 24, 9));
+        QVERIFY(messages[1].paused);
+        QCOMPARE(i.window.importNote(), note(3, 0));
         QCOMPARE(i.shownNote(), i.window.importNote());
         QCOMPARE(i.window.pick(), std::nullopt);
         QVERIFY(i.window.newIds().isEmpty());
-
-        // The same file again adds every row again, under new ids.
-        i.window.importList();
-        QCOMPARE(messages.size(), 7);
-        QCOMPARE(messages[4].title, messages[1].title);
-        QVERIFY(messages[4].id != messages[1].id);
-        QVERIFY(messages[4].recipients[0].id != messages[1].recipients[0].id);
     }
 
-    void notes_data()
+    // A second import of the same file finds every row planned already.
+    void rowsAndDuplicates()
+    {
+        Importing i;
+        i.write(goodList.toUtf8());
+        i.import([](ImportPreviewDialog& d) {
+            QCOMPARE(cell(d, 1, ImportPreviewModel::becomes), u"WhatsApp group \"Sales team\""_qs);
+            QCOMPARE(cell(d, 2, ImportPreviewModel::note), u"No name or address"_qs);
+            click(d, "importButton");
+        });
+        const auto messages = i.f.store().messages();
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages[1].start, i.f.clock.now() + 3600);
+        QCOMPARE(messages[2].start, Support::wall(i.f.calendar, 2025, 3, 5, 9));
+        QCOMPARE(i.window.importNote(), note(3, 1));
+
+        i.import([](ImportPreviewDialog& d) {
+            QCOMPARE(cell(d, 0, ImportPreviewModel::note), u"Already planned"_qs);
+            QCOMPARE(d.preview()->checkedCount(), 0);
+            QVERIFY(!child<QPushButton>(&d, "importButton")->isEnabled());
+            click(d, "cancelButton");
+        });
+        QCOMPARE(i.f.store().messages(), messages);
+        QCOMPARE(i.window.importNote(), note(3, 1));
+    }
+
+    void untickedRowsAndNotPaused()
+    {
+        Importing i;
+        i.write(goodList.toUtf8());
+        i.import([](ImportPreviewDialog& d) {
+            auto* model = child<QTableView>(&d, "importTable")->model();
+            model->setData(model->index(0, ImportPreviewModel::import), Qt::Unchecked,
+                           Qt::CheckStateRole);
+            child<QCheckBox>(&d, "addPaused")->setChecked(false);
+            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 2 messages"_qs);
+            click(d, "importButton");
+        });
+        const auto& messages = i.f.store().messages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].title, u"Sales team"_qs);
+        QVERIFY(!messages[0].paused && !messages[1].paused);
+        QCOMPARE(i.window.importNote(), ImportFlow::summary(2, 2, 0, false));
+    }
+
+    // What cannot be previewed becomes the note at once; nothing is added.
+    void problems_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one row") << QByteArray("Name;Phone\nAnn;0612345678\n")
-                                 << note(u"1"_qs, u"0"_qs);
-        QTest::newRow("no usable row")
-            << QByteArray("Name,Number,Message\n,,hello\n,,again\n") << note(u"0"_qs, u"2"_qs);
         QTest::newRow("empty file") << QByteArray() << u"The file is empty."_qs;
         QTest::newRow("no columns")
             << QByteArray("a,b\n1,2\n")
             << u"No column called Name, Number, Phone or Email was found in the first line."_qs;
+        QTest::newRow("a folder") << QByteArray("folder") << u"is not a regular file"_qs;
     }
 
-    void notes()
+    void problems()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, expected);
@@ -125,35 +225,81 @@ private Q_SLOTS:
         const auto existing = UiFixture::message(u"Existing"_qs, i.f.at(4, 9));
         i.f.setMessages({existing});
         i.window.setPick(existing.id);
-        i.write(file);
+        if (file == "folder")
+            i.path = i.f.folder.path();
+        else
+            i.write(file);
         i.window.importList();
-        QCOMPARE(i.window.importNote(), expected);
+        QVERIFY2(i.window.importNote().contains(expected), qPrintable(i.window.importNote()));
         QCOMPARE(i.window.pick(), std::nullopt);
-        if (!expected.startsWith(u"Imported 1"_qs))
-            QCOMPARE(i.f.store().messages().size(), 1);
+        QCOMPARE(i.f.store().messages().size(), 1);
     }
 
-    // Cancelling, an unreadable file and one that is not UTF-8 change nothing at all.
-    void nothingChanges()
+    // A file that is not UTF-8 is offered in its detected encoding, which the user may change.
+    void encodingChoice()
     {
         Importing i;
-        i.write(goodList.toUtf8());
-        i.window.importList();
-        const QString earlier = i.window.importNote();
-        const auto messages = i.f.store().messages();
-        i.window.setPick(messages[0].id);
+        i.write(fixture("latin1.csv"));
+        i.import([&](ImportPreviewDialog& d) {
+            auto* encoding = child<QComboBox>(&d, "encodingChoice");
+            QVERIFY(encoding->isVisible());
+            QCOMPARE(cell(d, 0, ImportPreviewModel::name), u"Jos\u00e9 Garc\u00eda"_qs);
+            QCOMPARE(child<QComboBox>(&d, "channelChoice")->currentText(), u"E-mail"_qs);
+            choose(d, "encodingChoice", u"windows-1250"_qs);
+            QTRY_COMPARE(cell(d, 2, ImportPreviewModel::name), u"Ren\u00e9e \u0139str\u00f6m"_qs);
+            QCOMPARE(encoding->currentText(), u"windows-1250"_qs);
+            QVERIFY(child<QPushButton>(&d, "importButton")->isEnabled());
+            click(d, "importButton");
+        });
+        QCOMPARE(i.f.store().messages().size(), 3);
+        QCOMPARE(i.f.store().messages()[2].title, u"Ren\u00e9e \u0139str\u00f6m"_qs);
+    }
 
-        i.window.setFileChooser([](QWidget*) { return std::optional<QString>(); });
-        i.window.importList();
-        i.window.setFileChooser([&](QWidget*) { return std::optional<QString>(i.path + u"x"_qs); });
-        i.window.importList();
-        i.write("Name,Number\nJos\xe9,0612345678\n"); // Latin-1
-        i.window.setFileChooser([&](QWidget*) { return std::optional<QString>(i.path); });
-        i.window.importList();
+    // Cancel while the file is still being read leaves everything as it was.
+    void cancelWhileReading()
+    {
+        Importing i;
+        QByteArray big = "Name,Phone\n";
+        for (int row = 0; row < 200'000; ++row)
+            big += "Person " + QByteArray::number(row) + ",+31 6 1234 5678\n";
+        i.write(big);
+        i.import([](ImportPreviewDialog& d) { click(d, "cancelButton"); },
+                 [](ImportPreviewDialog&) { return true; });
+        QVERIFY(i.f.store().messages().isEmpty());
+        QVERIFY(i.window.importNote().isEmpty());
+    }
 
-        QCOMPARE(i.f.store().messages(), messages);
-        QCOMPARE(i.window.importNote(), earlier);
-        QCOMPARE(i.window.pick(), messages[0].id);
+    // More than 10,000 messages ask first; declining keeps the preview open.
+    void manyMessagesAskFirst()
+    {
+        Importing i;
+        QByteArray list = "Name,Phone\n";
+        for (int row = 0; row <= ImportPreviewDialog::askAbove; ++row)
+            list += "P" + QByteArray::number(row) + ",+31 6 " +
+                    QByteArray::number(10'000'000 + row) + "\n";
+        i.write(list);
+        int asked = 0;
+        const auto answer = [&](const char* button) {
+            QTimer::singleShot(0, &i.window, [&asked, button] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box && box->objectName() == u"confirmLargeImport"_qs);
+                ++asked;
+                for (QAbstractButton* b : box->buttons()) {
+                    if (b->text() == QString::fromLatin1(button))
+                        b->click();
+                }
+            });
+        };
+        i.import([&](ImportPreviewDialog& d) {
+            answer("Cancel");
+            click(d, "importButton");
+            QVERIFY(d.isVisible());
+            QVERIFY(i.f.store().messages().isEmpty());
+            answer("Add Them");
+            click(d, "importButton");
+        });
+        QCOMPARE(asked, 2);
+        QCOMPARE(i.f.store().messages().size(), ImportPreviewDialog::askAbove + 1);
     }
 };
 

@@ -1,0 +1,117 @@
+#include "listimport/ListFile.h"
+#include "listimport/Table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+namespace ListFile = ListImport::ListFile;
+
+class TestListFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    QString write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", name);
+        return path;
+    }
+
+private Q_SLOTS:
+    // Neither check nor read may block on a pipe or run on without end on a device.
+    void onlyRegularFilesUpTo100MB_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("starts");
+
+        const QString fifo = folder.filePath(u"pipe"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QFile big(folder.filePath(u"big.csv"_s));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(ListFile::sizeLimit + 1));
+        const QString notRegular = u"is not a regular file"_s;
+
+        QTest::newRow("pipe") << fifo << notRegular;
+        QTest::newRow("folder") << folder.path() << notRegular;
+        QTest::newRow("endless device") << u"/dev/zero"_s << notRegular;
+        QTest::newRow("over 100 MB") << big.fileName() << u"The file is larger than 100 MB"_s;
+        QTest::newRow("missing") << folder.filePath(u"none.csv"_s) << u"could not be read"_s;
+    }
+
+    void onlyRegularFilesUpTo100MB()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, starts);
+        QVERIFY(ListFile::check(path).value_or(QString()).contains(starts));
+        const ListFile::Bytes read = ListFile::read(path);
+        QVERIFY(read.problem.value_or(QString()).contains(starts));
+        QVERIFY(read.bytes.isEmpty());
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("guessed");
+
+        QTest::newRow("UTF-8") << "Jos\xc3\xa9"_ba << u"Jos\u00e9"_s << u"UTF-8"_s << false;
+        QTest::newRow("UTF-8 with its mark")
+            << "\xef\xbb\xbfJos\xc3\xa9"_ba << u"Jos\u00e9"_s << u"UTF-8"_s << false;
+        QTest::newRow("UTF-16LE with its mark")
+            << QByteArray("\xff\xfeJ\0\xe9\0", 6) << u"J\u00e9"_s << u"UTF-16LE"_s << false;
+        QTest::newRow("UTF-16BE with its mark")
+            << QByteArray("\xfe\xff\0J\0\xe9", 6) << u"J\u00e9"_s << u"UTF-16BE"_s << false;
+        QTest::newRow("nothing") << QByteArray() << QString() << u"UTF-8"_s << false;
+    }
+
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, encoding);
+        QFETCH(bool, guessed);
+        const ListFile::Decoded decoded = ListFile::decode(bytes);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.encoding, encoding);
+        QCOMPARE(decoded.guessed, guessed);
+    }
+
+    // Bytes that are not UTF-8 are offered in a guessed encoding, with others to choose from.
+    void guessesAndOffersEncodings()
+    {
+        const QByteArray latin1 = "Name,Email\nJos\xe9 Garc\xed"
+                                  "a,jose@example.org\n"
+                                  "Fran\xe7"
+                                  "ois L\xe9"
+                                  "ger,francois@example.fr\n"_ba;
+        const ListFile::Decoded decoded = ListFile::decode(latin1);
+        QVERIFY(decoded.guessed);
+        QVERIFY(decoded.text.contains(u"Jos\u00e9 Garc\u00eda"_s));
+        QVERIFY(decoded.choices.contains(decoded.encoding));
+        QVERIFY(decoded.choices.contains(u"UTF-8"_s));
+        QCOMPARE(ListFile::decode(latin1, u"windows-1250"_s)->mid(11, 4), u"Jos\u00e9"_s);
+        QCOMPARE(ListFile::decode("\x80"_ba, u"windows-1252"_s), u"\u20ac"_s);
+        QCOMPARE(ListFile::decode(latin1, u"no such encoding"_s), std::nullopt);
+    }
+
+    void stops()
+    {
+        const QString path = write("long.csv", QByteArray(3 << 20, 'a'));
+        int calls = 0;
+        const ListFile::Bytes read = ListFile::read(path, [&](double) { return ++calls < 2; });
+        QVERIFY(read.stopped && !read.problem);
+
+        const ListImport::Table table(QString(3 << 20, u'a'), [](double) { return false; });
+        QVERIFY(!table.complete());
+        QVERIFY(ListImport::Table(u"a,b\nc"_s).complete());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListFile)
+#include "test_list_file.moc"
