@@ -1,12 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-#include <memory>
-#include <optional>
 
 // One element of another application's accessibility tree (the application itself or anything
 // inside it). Opaque: only the Accessibility implementation that made it looks inside.

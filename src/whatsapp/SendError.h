@@ -51,7 +51,10 @@ struct SendError {
     static SendError notLoggedIn() { return {Kind::notLoggedIn, {}}; }
     static SendError openElsewhere() { return {Kind::openElsewhere, {}}; }
     // The number the send link named.
-    static SendError invalidNumber(QString phone) { return {Kind::invalidNumber, std::move(phone)}; }
+    static SendError invalidNumber(QString phone)
+    {
+        return {Kind::invalidNumber, std::move(phone)};
+    }
     // The chat name that more than one chat carries.
     static SendError severalChats(QString name) { return {Kind::severalChats, std::move(name)}; }
     static SendError textMismatch() { return {Kind::textMismatch, {}}; }

@@ -19,6 +19,9 @@ inline const QRegularExpression documentTitle(QStringLiteral("^(\\(\\d+\\) )?Wha
 // The object attribute that carries the HTML id, and the regions' ids.
 inline const QString idAttribute = QStringLiteral("id");
 inline const QString classAttribute = QStringLiteral("class");
+inline const QString tagAttribute = QStringLiteral("tag");
+// The QR code of the log-in screen is drawn on a canvas (whose role is "image").
+inline const QString qrCodeTag = QStringLiteral("canvas");
 inline const QString openChatRegion = QStringLiteral("main");
 inline const QStringList chatListRegions = {QStringLiteral("pane-side"), QStringLiteral("side")};
 inline const QString sideRegion = QStringLiteral("side");
@@ -28,7 +31,6 @@ inline const QString paneRegion = QStringLiteral("pane-side");
 inline const QString entryRole = QStringLiteral("entry");
 inline const QString buttonRole = QStringLiteral("AXButton");
 inline const QString dialogRole = QStringLiteral("dialog");
-inline const QString canvasRole = QStringLiteral("canvas");
 inline const QString imageRole = QStringLiteral("image");
 inline const QString staticRole = QStringLiteral("static");
 // A chat in the list, and a message in the open chat.
@@ -43,18 +45,19 @@ constexpr int newestMessages = 4;
 
 // Hints among candidates, with translations (English, Portuguese, Spanish, Indonesian, German,
 // French, Italian).
-inline const QStringList sendNames = {
-    QStringLiteral("Send"),  QStringLiteral("Enviar"),    QStringLiteral("Kirim"),
-    QStringLiteral("Senden"), QStringLiteral("Envoyer"), QStringLiteral("Invia")};
+inline const QStringList sendNames = {QStringLiteral("Send"),    QStringLiteral("Enviar"),
+                                      QStringLiteral("Kirim"),   QStringLiteral("Senden"),
+                                      QStringLiteral("Envoyer"), QStringLiteral("Invia")};
 inline const QStringList useHereNames = {
-    QStringLiteral("Use here"),         QStringLiteral("Usar aqui"), QStringLiteral("Usar aquí"),
-    QStringLiteral("Gunakan di sini"), QStringLiteral("Hier verwenden"),
-    QStringLiteral("Utiliser ici"),    QStringLiteral("Usa qui")};
+    QStringLiteral("Use here"),       QStringLiteral("Usar aqui"),
+    QStringLiteral("Usar aquí"),      QStringLiteral("Gunakan di sini"),
+    QStringLiteral("Hier verwenden"), QStringLiteral("Utiliser ici"),
+    QStringLiteral("Usa qui")};
 // A message status that has not left the computer yet.
-inline const QStringList pendingNames = {
-    QStringLiteral("Pending"),    QStringLiteral("Pendente"),   QStringLiteral("Pendiente"),
-    QStringLiteral("Tertunda"),   QStringLiteral("Ausstehend"), QStringLiteral("En attente"),
-    QStringLiteral("In sospeso")};
+inline const QStringList pendingNames = {QStringLiteral("Pending"),    QStringLiteral("Pendente"),
+                                         QStringLiteral("Pendiente"),  QStringLiteral("Tertunda"),
+                                         QStringLiteral("Ausstehend"), QStringLiteral("En attente"),
+                                         QStringLiteral("In sospeso")};
 
 // The characters the browsers put into text that a page did not write: the object replacement
 // character for each embedded child, a zero-width no-break space after each emoji (Firefox), and

@@ -64,7 +64,10 @@ WebPage::Screen WebPage::screen()
     }
     if (region(WebAnchors::sideRegion) || region(WebAnchors::paneRegion))
         return Screen::chats;
-    if (!find(m_document.element, WebAnchors::canvasRole, 1).isEmpty())
+    if (!m_accessibility
+             .matches(m_document.element,
+                      ElementQuery{{}, {}, WebAnchors::tagAttribute, WebAnchors::qrCodeTag, 1})
+             .isEmpty())
         return Screen::qrCode;
     return Screen::loading;
 }
@@ -78,7 +81,8 @@ ElementRef WebPage::region(const QString& id)
 
 ElementRef WebPage::composer()
 {
-    const QList<ElementRef> entries = find(region(WebAnchors::openChatRegion), WebAnchors::entryRole);
+    const QList<ElementRef> entries =
+        find(region(WebAnchors::openChatRegion), WebAnchors::entryRole);
     return entries.isEmpty() ? nullptr : entries.back();
 }
 
@@ -196,7 +200,8 @@ QString WebPage::readBack(const ElementRef& element, int depth)
     QString result;
     qsizetype child = 0;
     for (const QChar c : std::as_const(text))
-        result += c == WebAnchors::embeddedObject ? readBack(children[child++], depth + 1) : QString(c);
+        result +=
+            c == WebAnchors::embeddedObject ? readBack(children[child++], depth + 1) : QString(c);
     return result;
 }
 

@@ -18,8 +18,8 @@ public:
     // web.whatsapp.com.
     static QString configuredWebAddress();
 
-    WhatsAppDelivery(const QString& bundle, const QString& webAddress,
-                     Accessibility& accessibility, Clock& clock);
+    WhatsAppDelivery(const QString& bundle, const QString& webAddress, Accessibility& accessibility,
+                     Clock& clock);
 
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);

@@ -173,7 +173,6 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
     if (!WhatsAppSender::equivalent(composerText(), text))
         return SendError::textMismatch();
     const ElementRef button = m_page->sendButton();
-    qWarning() << "DEBUG button" << bool(button) << m_accessibility.text(button, QStringLiteral("AXDescription")).value_or(QString());
     if (!button)
         return SendError::notConfirmed();
     m_accessibility.perform(button, pressAction);
@@ -189,20 +188,11 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
 std::optional<SendError> WhatsAppWebSender::confirmed(const QString& text,
                                                       const std::optional<QString>& chat)
 {
-    qWarning() << "DEBUG composer" << composerText();
-    {
-        std::function<void(const ElementRef&, int)> dump = [&](const ElementRef& e, int d) {
-            qWarning().noquote() << QString(d * 2, u' ') << m_accessibility.text(e, QStringLiteral("AXRole")).value_or(QString()) << m_accessibility.objectAttribute(e, QStringLiteral("class")).value_or(QString()) << m_accessibility.text(e, QStringLiteral("AXDescription")).value_or(QString()) << m_accessibility.text(e, QStringLiteral("AXValue")).value_or(QString()) << m_accessibility.hasState(e, QStringLiteral("showing"));
-            for (auto& c : m_accessibility.elements(e, QStringLiteral("AXChildren")).value_or(QList<ElementRef>())) dump(c, d + 1);
-        };
-        dump(m_page->region(QStringLiteral("main")), 0);
-    }
     if (!composerText().isEmpty())
         return SendError::notConfirmed();
     if (chat && !WhatsAppSender::equivalent(m_page->header(), *chat))
         return SendError::wrongChat(m_page->header());
     const std::optional<WebPage::Outgoing> newest = m_page->newestOutgoing();
-    qWarning() << "DEBUG" << composerText() << m_page->header() << (newest ? newest->text : QStringLiteral("none")) << (newest ? newest->status : QString());
     if (!newest || !WhatsAppSender::equivalent(newest->text, text) || newest->status.isEmpty())
         return SendError::notConfirmed();
     if (WebAnchors::hinted(WebAnchors::pendingNames, newest->status))
@@ -221,9 +211,9 @@ QString WhatsAppWebSender::composerText()
 bool WhatsAppWebSender::type(qint32 pid, const QString& text)
 {
     for (const char32_t character : text.toUcs4()) {
-        const KeyEvent event = character == U'\n'
-                                   ? KeyEvent{returnKey, true, {}, true}
-                                   : KeyEvent{textKey, true, QString::fromUcs4(&character, 1), false};
+        const KeyEvent event =
+            character == U'\n' ? KeyEvent{returnKey, true, {}, true}
+                               : KeyEvent{textKey, true, QString::fromUcs4(&character, 1), false};
         if (!stroke(pid, event))
             return false;
         if (!m_accessibility.keyboardHas(character))

@@ -56,7 +56,8 @@ private:
     std::optional<SendError> byPhone(const QString& text, const QString& phone);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
     std::optional<SendError> search(const QString& name);
-    std::optional<SendError> confirmAndSend(const QString& text, const std::optional<QString>& chat);
+    std::optional<SendError> confirmAndSend(const QString& text,
+                                            const std::optional<QString>& chat);
     std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat);
     QString composerText();
     bool stroke(qint32 pid, KeyEvent event);

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <unistd.h>
 
 // A small HTTP server on 127.0.0.1 for the page, on a thread of its own since the sender under
 // test blocks the test's thread. "/page.js" is the bundle; POST "/sent" records a sent message;
@@ -85,7 +86,8 @@ private:
     static void respond(QTcpSocket* socket, const QByteArray& status, const QByteArray& type,
                         const QByteArray& body)
     {
-        QByteArray response = "HTTP/1.1 " + status + "\r\nConnection: close\r\nCache-Control: no-store\r\n";
+        QByteArray response =
+            "HTTP/1.1 " + status + "\r\nConnection: close\r\nCache-Control: no-store\r\n";
         if (!type.isEmpty())
             response += "Content-Type: " + type + "\r\n";
         response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
@@ -173,7 +175,8 @@ WebFixture::~WebFixture()
 
 QString WebFixture::name(Browser browser)
 {
-    return browser == Browser::chromium ? QStringLiteral("chromium") : QStringLiteral("firefox-esr");
+    return browser == Browser::chromium ? QStringLiteral("chromium")
+                                        : QStringLiteral("firefox-esr");
 }
 
 QStringList WebFixture::command(const QString& url)
@@ -212,8 +215,8 @@ QStringList WebFixture::command(const QString& url)
 bool WebFixture::start(Accessibility& accessibility, const QString& path)
 {
     quint16 port = 0;
-    QMetaObject::invokeMethod(m_server, [&] { port = m_server->listen(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_server, [&] { port = m_server->listen(); }, Qt::BlockingQueuedConnection);
     if (port == 0)
         return false;
     m_address = QStringLiteral("http://127.0.0.1:%1").arg(port);
@@ -238,7 +241,7 @@ bool WebFixture::start(Accessibility& accessibility, const QString& path)
                 if (!document.showing || !document.url.contains(host))
                     continue;
                 ElementQuery side{{}, {}, QStringLiteral("id"), QStringLiteral("side"), 1};
-                ElementQuery canvas{QStringLiteral("canvas"), {}, {}, {}, 1};
+                ElementQuery canvas{{}, {}, QStringLiteral("tag"), QStringLiteral("canvas"), 1};
                 if (!accessibility.matches(document.element, side).isEmpty() ||
                     !accessibility.matches(document.element, canvas).isEmpty())
                     return true;
@@ -267,6 +270,8 @@ bool WebFixture::openWindow(Accessibility& accessibility)
     QStringList arguments = m_browser == Browser::chromium
                                 ? QStringList{QStringLiteral("--user-data-dir=") + m_profile.path()}
                                 : QStringList{QStringLiteral("--profile"), m_profile.path()};
+    if (m_browser == Browser::chromium && geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
     arguments << QStringLiteral("--new-window") << m_address + QStringLiteral("/");
     if (QProcess::execute(name(m_browser), arguments) != 0)
         return false;
@@ -282,8 +287,8 @@ void WebFixture::stop()
         m_process.kill();
     m_process.waitForFinished();
     // The browser leaves some of its profile's files read-only.
-    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"),
-                                                m_profile.path()});
+    QProcess::execute(QStringLiteral("chmod"),
+                      {QStringLiteral("-R"), QStringLiteral("u+w"), m_profile.path()});
 }
 
 QString WebFixture::address() const

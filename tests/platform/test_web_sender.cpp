@@ -2,9 +2,9 @@
 // implementation, against the look-alike page in a real browser (QV_BROWSER: chromium or
 // firefox) on a real accessibility bus. Each documented failure is reached on the engine.
 // Runs inside tests/platform/a11y-session; takes real seconds.
-#include "WebFixture.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
+#include "WebFixture.h"
 #include "whatsapp/WhatsAppWebSender.h"
 
 #include <QJsonArray>
@@ -22,7 +22,7 @@ const QString person = u"Jörg Weiß"_s;
 WebFixture::Browser browser()
 {
     return qEnvironmentVariable("QV_BROWSER") == u"firefox"_s ? WebFixture::Browser::firefox
-                                                               : WebFixture::Browser::chromium;
+                                                              : WebFixture::Browser::chromium;
 }
 
 // The page's switches: a group, a person with a number, look-alike names, and `extra`.
@@ -104,15 +104,14 @@ private Q_SLOTS:
         QTest::newRow("invalid number")
             << QJsonObject{{u"invalidNumber"_s, true}} << u"/"_s << QStringList{} << true << to
             << SendError::invalidNumber(phone).description();
-        QTest::newRow("pending stuck") << QJsonObject{{u"stuck"_s, true}} << u"/"_s
-                                       << QStringList{} << false << to
-                                       << SendError::stillPending().description();
+        QTest::newRow("pending stuck") << QJsonObject{{u"stuck"_s, true}} << u"/"_s << QStringList{}
+                                       << false << to << SendError::stillPending().description();
         QTest::newRow("mismatch refused")
             << QJsonObject{{u"typingDrops"_s, u"ç"_s}} << u"/"_s << QStringList{} << false << to
             << SendError::textMismatch().description();
-        QTest::newRow("no such chat") << QJsonObject{} << u"/"_s << QStringList{} << false
-                                      << u"Famil"_s
-                                      << SendError::chatNotFound(u"Famil"_s).description();
+        QTest::newRow("no such chat")
+            << QJsonObject{} << u"/"_s << QStringList{} << false << u"Famil"_s
+            << SendError::chatNotFound(u"Famil"_s).description();
         QTest::newRow("two chats of that name")
             << QJsonObject{} << u"/"_s << QStringList{u"Family"_s} << false << to
             << SendError::severalChats(to).description();

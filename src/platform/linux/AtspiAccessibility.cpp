@@ -626,9 +626,9 @@ QList<ElementRef> AtspiAccessibility::matches(const ElementRef& root, const Elem
     g_hash_table_unref(attributes);
     g_array_free(roles, true);
 
-    GArray* found =
-        atspi_collection_get_matches(collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL,
-                                     std::max(0, query.limit), true, requests.error());
+    GArray* found = atspi_collection_get_matches(collection.get(), rule.get(),
+                                                 ATSPI_Collection_SORT_ORDER_CANONICAL,
+                                                 std::max(0, query.limit), true, requests.error());
     QList<ElementRef> result;
     if (requests.failed() || !found) {
         if (found)

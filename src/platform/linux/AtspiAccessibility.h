@@ -58,8 +58,7 @@ public:
 
     QList<WebDocument> webDocuments() override;
     QList<ElementRef> matches(const ElementRef& root, const ElementQuery& query) override;
-    std::optional<QString> objectAttribute(const ElementRef& element,
-                                           const QString& name) override;
+    std::optional<QString> objectAttribute(const ElementRef& element, const QString& name) override;
     bool hasState(const ElementRef& element, const QString& state) override;
     bool keyboardHas(char32_t character) override;
     bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds) override;

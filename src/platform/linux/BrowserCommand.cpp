@@ -1,7 +1,7 @@
 #include "platform/linux/BrowserCommand.h"
 
 #include <algorithm>
-#include <QFile>
+#include <fstream>
 #include <QFileInfo>
 
 namespace BrowserCommand {
@@ -9,10 +9,11 @@ namespace BrowserCommand {
 namespace {
 
 // The options that choose the profile: Chromium's take their value after "=", Firefox's either
-// way.
+// way. A Chromium run as root without its sandbox ends at once unless told so again.
 const QStringList joinedOptions = {QStringLiteral("--user-data-dir="),
                                    QStringLiteral("--profile-directory="),
                                    QStringLiteral("--profile="), QStringLiteral("-profile=")};
+const QStringList plainOptions = {QStringLiteral("--no-sandbox")};
 const QStringList separateOptions = {QStringLiteral("-profile"), QStringLiteral("--profile"),
                                      QStringLiteral("-P")};
 
@@ -25,6 +26,8 @@ QStringList forLink(const QString& program, const QStringList& commandLine, cons
         const QString& argument = commandLine[i];
         if (std::any_of(joinedOptions.begin(), joinedOptions.end(),
                         [&](const QString& option) { return argument.startsWith(option); })) {
+            command << argument;
+        } else if (plainOptions.contains(argument)) {
             command << argument;
         } else if (separateOptions.contains(argument) && i + 1 < commandLine.size()) {
             command << argument << commandLine[i + 1];
@@ -39,12 +42,16 @@ std::optional<QStringList> forProcess(qint32 pid, const QUrl& link)
 {
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
     const QString program = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
-    QFile cmdline(proc + QStringLiteral("cmdline"));
-    if (program.isEmpty() || !cmdline.open(QIODevice::ReadOnly))
+    // /proc's files report no size, so they are read to their end rather than by their size.
+    std::ifstream cmdline((proc + QStringLiteral("cmdline")).toStdString(), std::ios::binary);
+    if (program.isEmpty() || !cmdline)
         return std::nullopt;
     QStringList arguments;
-    for (const QByteArray& argument : cmdline.readAll().split('\0'))
-        arguments << QString::fromLocal8Bit(argument);
+    for (std::string argument; std::getline(cmdline, argument, '\0');)
+        arguments << QString::fromLocal8Bit(argument.data(), qsizetype(argument.size()));
+    // Chromium rewrites its process title into one line with spaces between the arguments.
+    if (arguments.size() == 1)
+        arguments = arguments.front().split(u' ', Qt::SkipEmptyParts);
     return forLink(program, arguments, link);
 }
 
