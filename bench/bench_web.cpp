@@ -1,5 +1,5 @@
 // WhatsApp Web in Chromium, on the look-alike page grown to about 3,000 accessible elements
-// (300 chats): finding the composer through the page's own search, and a whole send to a group
+// (380 chats): finding the composer through the page's own search, and a whole send to a group
 // without the procedure's own waits (the time spent in the clock's sleeps is taken out). Runs
 // inside tests/platform/a11y-session, which gives it an X server and the accessibility bus:
 //   tests/platform/a11y-session build/bench/bench_web
@@ -39,7 +39,7 @@ struct Bench {
         QJsonArray chats{QJsonObject{{QStringLiteral("name"), QStringLiteral("Family")}}};
         fixture = std::make_unique<WebFixture>(
             WebFixture::Browser::chromium,
-            QJsonObject{{QStringLiteral("chats"), chats}, {QStringLiteral("filler"), 300}});
+            QJsonObject{{QStringLiteral("chats"), chats}, {QStringLiteral("filler"), 380}});
         if (!fixture->start(accessibility))
             qFatal("The browser did not show the page");
         address = fixture->address();

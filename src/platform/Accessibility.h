@@ -21,7 +21,8 @@ struct RunningApplication {
 };
 
 // One synthetic key event posted to a process. `unicode` replaces the key's own character when
-// it is not empty; virtual key 0 carries text, 36 is Return, 51 Backspace.
+// it is not empty; virtual key 0 carries text, 36 is Return, 51 Backspace,
+// 119 End.
 struct KeyEvent {
     quint16 virtualKey = 0;
     bool down = true;

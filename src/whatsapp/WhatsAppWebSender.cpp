@@ -15,6 +15,7 @@ const QString noText = QStringLiteral("This message has no text.");
 constexpr quint16 textKey = 0;
 constexpr quint16 returnKey = 36;
 constexpr quint16 backspaceKey = 51;
+constexpr quint16 endKey = 119;
 
 } // namespace
 
@@ -224,6 +225,9 @@ bool WhatsAppWebSender::type(qint32 pid, const QString& text)
 
 bool WhatsAppWebSender::erase(qint32 pid, qsizetype count)
 {
+    // Taking focus puts the caret at the start of the field.
+    if (!stroke(pid, KeyEvent{endKey, true, {}, false}))
+        return false;
     for (qsizetype i = 0; i < count; ++i) {
         if (!stroke(pid, KeyEvent{backspaceKey, true, {}, false}))
             return false;

@@ -48,7 +48,7 @@ public:
     // Types into the focused element: one character per key event, Shift+Return between lines,
     // never a plain Return. False as soon as a key cannot be made (no X server, Wayland).
     bool type(qint32 pid, const QString& text);
-    // Presses Backspace so many times.
+    // Presses End, then Backspace so many times.
     bool erase(qint32 pid, qsizetype count);
 
 private:

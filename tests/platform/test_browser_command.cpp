@@ -15,21 +15,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("commandLine");
         QTest::addColumn<QStringList>("expected");
-        const QString link = u"https://web.whatsapp.com/send?phone=31612345678&text=Hi%20J%C3%B6rg"_s;
+        const QString link =
+            u"https://web.whatsapp.com/send?phone=31612345678&text=Hi%20J%C3%B6rg"_s;
         const QString chromium = u"/usr/lib/chromium/chromium"_s;
         const QString firefox = u"/usr/lib/firefox-esr/firefox-esr"_s;
         QTest::newRow("Chromium, its flags and first page dropped")
             << chromium
-            << QStringList{chromium, u"--force-renderer-accessibility"_s,
-                           u"--user-data-dir=/tmp/p q"_s, u"--profile-directory=Work"_s,
-                           u"--no-sandbox"_s, u"https://example.org/"_s}
-            << QStringList{chromium, u"--user-data-dir=/tmp/p q"_s,
-                           u"--profile-directory=Work"_s, u"--no-sandbox"_s, link};
+            << QStringList{chromium,
+                           u"--force-renderer-accessibility"_s,
+                           u"--user-data-dir=/tmp/p q"_s,
+                           u"--profile-directory=Work"_s,
+                           u"--no-sandbox"_s,
+                           u"https://example.org/"_s}
+            << QStringList{chromium, u"--user-data-dir=/tmp/p q"_s, u"--profile-directory=Work"_s,
+                           u"--no-sandbox"_s, link};
         QTest::newRow("Chromium on its default profile")
             << chromium << QStringList{chromium} << QStringList{chromium, link};
         QTest::newRow("Firefox, profile as a separate argument")
-            << firefox
-            << QStringList{firefox, u"--profile"_s, u"/home/u/ff"_s, u"--new-instance"_s}
+            << firefox << QStringList{firefox, u"--profile"_s, u"/home/u/ff"_s, u"--new-instance"_s}
             << QStringList{firefox, u"--profile"_s, u"/home/u/ff"_s, link};
         QTest::newRow("Firefox, named profile")
             << firefox << QStringList{firefox, u"-P"_s, u"work"_s}

@@ -81,10 +81,14 @@ private Q_SLOTS:
         const QString meeting = u"Meeting at 10 – Ça va? 🎂\nBis Samstag"_s;
         QCOMPARE(outcome(sender, meeting, std::nullopt, u"Family"_s), u"sent"_s);
         // The send link's draft, read back before Send.
+        // The search field still holds the last name; it is replaced.
+        QCOMPARE(outcome(sender, u"Agenda"_s, std::nullopt, u"Büro Team"_s), u"sent"_s);
         const QString birthday = u"Alles Gute, Jörg! 🎂 Über 40 & still 100% ✓"_s;
         QCOMPARE(outcome(sender, birthday, phone, std::nullopt), u"sent"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent(),
-                                  (Sent{{u"Family"_s, meeting}, {person, birthday}}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            fixture.sent(),
+            (Sent{{u"Family"_s, meeting}, {u"Büro Team"_s, u"Agenda"_s}, {person, birthday}}),
+            10000);
     }
 
     void failsClearly_data()

@@ -343,8 +343,7 @@ void TestSendJob::channelDrivesItsOwnApplication_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("WhatsApp Business") << Channel::whatsappBusiness << QStringLiteral("Sent");
     // Neither the application nor WhatsApp Web: the note names both.
-    QTest::newRow("WhatsApp") << Channel::whatsapp
-                              << SendError::notRunningAnywhere().description();
+    QTest::newRow("WhatsApp") << Channel::whatsapp << SendError::notRunningAnywhere().description();
 }
 
 void TestSendJob::channelDrivesItsOwnApplication()

@@ -28,6 +28,7 @@ constexpr int focusSearchDepth = 40;
 constexpr int focusSearchElements = 5000;
 constexpr quint16 returnKey = 36;
 constexpr quint16 backspaceKey = 51;
+constexpr quint16 endKey = 119;
 
 struct Unref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -462,9 +463,11 @@ bool AtspiAccessibility::post(qint32 pid, const KeyEvent& event)
     // The text travels with the key-down; the key-up has nothing left to deliver.
     if (!event.down)
         return true;
-    if (event.virtualKey == backspaceKey) {
+    if (event.virtualKey == backspaceKey || event.virtualKey == endKey) {
         Lock lock(atspiLock());
-        return m_keyboard->pressBackspace(pid);
+        return m_keyboard->pressKey(pid, event.virtualKey == endKey
+                                             ? AtspiXKeyboard::Key::end
+                                             : AtspiXKeyboard::Key::backspace);
     }
     if (event.virtualKey == returnKey) {
         if (!event.shift) {

@@ -318,11 +318,12 @@ bool AtspiXKeyboard::pressReturn(qint32 pid, bool shift)
     return true;
 }
 
-bool AtspiXKeyboard::pressBackspace(qint32 pid)
+bool AtspiXKeyboard::pressKey(qint32 pid, Key key)
 {
     if (!focusWindowOf(pid))
         return false;
     QuietErrors quiet;
-    m_state->press(XKeysymToKeycode(m_state->display, XK_BackSpace), false);
+    const KeySym symbol = key == Key::end ? XK_End : XK_BackSpace;
+    m_state->press(XKeysymToKeycode(m_state->display, symbol), false);
     return true;
 }

@@ -23,7 +23,9 @@ public:
     bool has(char32_t character);
     // Presses Return (with Shift, a line break) in the process's window.
     bool pressReturn(qint32 pid, bool shift);
-    bool pressBackspace(qint32 pid);
+    enum class Key { backspace, end };
+    // Presses an editing key in the process's window.
+    bool pressKey(qint32 pid, Key key);
 
 private:
     struct State;
