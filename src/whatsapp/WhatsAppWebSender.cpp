@@ -118,21 +118,15 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
     if (const std::optional<SendError> problem = search(name))
         return problem;
     QList<ElementRef> rows;
-    for (int poll = 0; poll < searchPolls; ++poll) {
-        m_clock.sleep(pollPause);
-        rows = m_page->chatRows(name);
-        if (!rows.isEmpty())
-            break;
-    }
+    settle([&] { return !(rows = m_page->chatRows(name)).isEmpty(); });
     if (rows.isEmpty())
         return SendError::chatNotFound(name);
     if (rows.size() > 1)
         return SendError::severalChats(name);
 
     m_accessibility.perform(rows.front(), pressAction);
-    m_clock.sleep(chatOpenPause);
-    const QString shown = m_page->header();
-    if (!WhatsAppSender::equivalent(shown, name))
+    QString shown;
+    if (!settle([&] { return WhatsAppSender::equivalent(shown = m_page->header(), name); }))
         return SendError::wrongChat(shown);
     const ElementRef box = m_page->composer();
     if (!box)
@@ -144,8 +138,7 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
     m_clock.sleep(focusPause);
     if (!type(m_page->document().pid, text))
         return SendError::noKeys();
-    m_clock.sleep(typedPause);
-    if (!WhatsAppSender::equivalent(composerText(), text))
+    if (!settle([&] { return WhatsAppSender::equivalent(composerText(), text); }))
         return SendError::textMismatch();
     return confirmAndSend(text, name);
 }
@@ -164,8 +157,19 @@ std::optional<SendError> WhatsAppWebSender::search(const QString& name)
         return SendError::noKeys();
     if (!type(pid, name))
         return SendError::noKeys();
-    m_clock.sleep(typedPause);
+    // Keys are handled after they were sent; the list follows the field.
+    settle([&] { return WhatsAppSender::equivalent(m_page->readBack(field), name); });
     return std::nullopt;
+}
+
+bool WhatsAppWebSender::settle(const std::function<bool()>& done)
+{
+    for (int poll = 0; poll < settlePolls; ++poll) {
+        m_clock.sleep(pollPause);
+        if (done())
+            return true;
+    }
+    return false;
 }
 
 std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
@@ -178,7 +182,7 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
         return SendError::notConfirmed();
     m_accessibility.perform(button, pressAction);
     std::optional<SendError> outcome = SendError::notConfirmed();
-    for (int poll = 0; poll < confirmPolls && outcome; ++poll) {
+    for (int poll = 0; poll < settlePolls && outcome; ++poll) {
         m_clock.sleep(pollPause);
         outcome = confirmed(text, chat);
     }

@@ -5,6 +5,7 @@
 #include "whatsapp/SendError.h"
 #include "whatsapp/WebPage.h"
 
+#include <functional>
 #include <optional>
 #include <QString>
 
@@ -23,15 +24,13 @@ public:
     static constexpr double pollPause = 0.25;
     // A page load (the send link opens a new one) may take this long.
     static constexpr int pagePolls = 120;
-    static constexpr int searchPolls = 12;
-    static constexpr int confirmPolls = 40;
+    // How long the page may take to follow an action (keys, a press) on a busy computer.
+    static constexpr int settlePolls = 60;
     static constexpr double linkOpenSeconds = 5.0;
-    static constexpr double chatOpenPause = 0.9;
     static constexpr double focusPause = 0.4;
     // A character the keyboard map lacks is typed through a key lent to it; a browser reads the
     // changed map only after a while.
     static constexpr double lentKeyPause = 0.3;
-    static constexpr double typedPause = 0.6;
 
     WhatsAppWebSender(QString address, Accessibility& accessibility, Clock& clock);
 
@@ -61,6 +60,8 @@ private:
     std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat);
     QString composerText();
     bool stroke(qint32 pid, KeyEvent event);
+    // Polls until `done` holds, for at most settlePolls polls; false when it never did.
+    bool settle(const std::function<bool()>& done);
 
     Accessibility& m_accessibility;
     Clock& m_clock;
