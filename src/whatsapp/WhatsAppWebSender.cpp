@@ -8,6 +8,7 @@ namespace {
 
 const QString focusedAttribute = QStringLiteral("AXFocused");
 const QString pressAction = QStringLiteral("AXPress");
+const QString focusedState = QStringLiteral("focused");
 
 const QString noTarget = QStringLiteral("This message has no number and no chat name.");
 const QString noText = QStringLiteral("This message has no text.");
@@ -134,8 +135,8 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
     if (!composerText().isEmpty())
         return SendError::composerBusy();
 
-    m_accessibility.setBoolean(box, focusedAttribute, true);
-    m_clock.sleep(focusPause);
+    if (!focus(box))
+        return SendError::textMismatch();
     if (!type(m_page->document().pid, text))
         return SendError::noKeys();
     if (!settle([&] { return WhatsAppSender::equivalent(composerText(), text); }))
@@ -149,8 +150,8 @@ std::optional<SendError> WhatsAppWebSender::search(const QString& name)
     const ElementRef field = m_page->searchField();
     if (!field)
         return SendError::chatNotFound(name);
-    m_accessibility.setBoolean(field, focusedAttribute, true);
-    m_clock.sleep(focusPause);
+    if (!focus(field))
+        return SendError::chatNotFound(name);
     const qint32 pid = m_page->document().pid;
     const QString left = m_page->readBack(field);
     if (!left.isEmpty() && !erase(pid, left.toUcs4().size()))
@@ -160,6 +161,16 @@ std::optional<SendError> WhatsAppWebSender::search(const QString& name)
     // Keys are handled after they were sent; the list follows the field.
     settle([&] { return WhatsAppSender::equivalent(m_page->readBack(field), name); });
     return std::nullopt;
+}
+
+// Keys go wherever the focus is: nothing is typed before the field is seen to have it.
+bool WhatsAppWebSender::focus(const ElementRef& field)
+{
+    m_accessibility.setBoolean(field, focusedAttribute, true);
+    if (!settle([&] { return m_accessibility.hasState(field, focusedState); }))
+        return false;
+    m_clock.sleep(focusPause);
+    return true;
 }
 
 bool WhatsAppWebSender::settle(const std::function<bool()>& done)
