@@ -33,6 +33,8 @@ int main(int argc, char* argv[])
     QuillonVantaApp app(platform, QApplication::arguments(), folder);
     desktop.setBringToFront([&app] { app.showWindow(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
-    ScreenshotHook::armIfAsked(app.openWindow());
+    // Started at login: the planner runs, the window waits until the app is opened.
+    if (!QApplication::arguments().contains(LinuxDesktop::backgroundArgument))
+        ScreenshotHook::armIfAsked(app.openWindow());
     return QApplication::exec();
 }

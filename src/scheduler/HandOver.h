@@ -13,7 +13,9 @@ class PlanStore;
 // Delivery by hand-over, for the channels this program cannot send on its own (Messages,
 // Telegram, e-mail, another app): the target application is opened with the message filled in,
 // the text always goes to the clipboard, the hand-over is logged as done and a notice tells the
-// user where to press Send. Nothing here can fail; the log entry is always `ok`. GUI thread.
+// user where to press Send. A link that no application takes (none opens its scheme, or it is too
+// long to pass on) is a failure: logged as not handed over, with the text still on the clipboard,
+// and the notice says the same. GUI thread.
 //
 // An e-mail link lists every non-empty address with the characters that would end the address
 // list or start a header field ("?", "&", "=", ",", ...) percent-encoded inside it, so that an

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -82,6 +83,9 @@ private:
     Clock& clock() const;
     bool trusted() const;
     void keepAwakeIfNeeded(const Calendar& calendar);
+    // Checks, on the send worker, what each WhatsApp occurrence of the next few minutes needs,
+    // once per occurrence; a notice tells what is missing.
+    void checkAhead(const Calendar& calendar);
     std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
     void mark(const QUuid& id, Instant when);
     void logMissed(const PlannedMessage& message, Instant when);
@@ -116,4 +120,6 @@ private:
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};
     OccurrenceCache m_occurrences;
+    // The occurrence each message was last checked ahead for.
+    QHash<QUuid, Instant> m_checkedAhead;
 };

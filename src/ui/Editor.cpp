@@ -172,7 +172,7 @@ QWidget* Editor::buildGeneral()
     m_channel = new QComboBox;
     m_channel->setObjectName(QStringLiteral("channelPicker"));
     for (Channel channel : Channels::allCases)
-        m_channel->addItem(Channels::displayName(channel));
+        m_channel->addItem(PlatformWords::channelName(channel));
 
     auto* layout = new QFormLayout;
     layout->addRow(QStringLiteral("Title (only you see it)"), m_title);

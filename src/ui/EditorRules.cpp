@@ -1,5 +1,7 @@
 #include "ui/EditorRules.h"
 
+#include "platform/PlatformWords.h"
+
 #include <algorithm>
 #include <QTextBoundaryFinder>
 
@@ -70,7 +72,7 @@ QString deliverySentence(Channel channel)
     if (channel == Channel::other)
         return QStringLiteral("At the time, the message is copied and you get a notice: paste it "
                               "into Instagram, TikTok, YouTube or any app and post it.");
-    return QStringLiteral("At the time, ") + Channels::displayName(channel) +
+    return QStringLiteral("At the time, ") + PlatformWords::channelName(channel) +
            QStringLiteral(" opens with the message ready and you press Send.");
 }
 

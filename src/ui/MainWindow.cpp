@@ -13,6 +13,7 @@
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
 #include "ui/PlanFileBanner.h"
+#include "ui/QuillonVantaApp.h"
 #include "ui/Support.h"
 #include "ui/Symbols.h"
 #include "ui/TextStyles.h"
@@ -226,6 +227,8 @@ void MainWindow::buildMenus()
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     file->addSeparator();
+    file->addAction(QuillonVantaApp::startAtLoginAction(m_planner.platform().desktop, file));
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
@@ -316,6 +319,8 @@ void MainWindow::applyLaunchArguments(const QStringList& arguments)
 void MainWindow::setPick(std::optional<QUuid> id)
 {
     m_pick = id;
+    if (id)
+        m_model->acknowledge(*id);
     showDetail();
     selectPick();
 }

@@ -7,7 +7,42 @@ MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, Q
     : QAbstractListModel(parent), m_store(store), m_clock(clock)
 {
     connect(&store, &PlanStore::messagesChanged, this, &MessageListModel::update);
+    connect(&store, &PlanStore::logChanged, this, &MessageListModel::collectFailures);
+    collectFailures();
     update();
+}
+
+void MessageListModel::collectFailures()
+{
+    m_failures.clear();
+    for (const LogEntry& entry : m_store.log()) {
+        if (entry.ok)
+            m_failures.remove(entry.title);
+        else
+            m_failures.insert(entry.title, entry);
+    }
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+std::optional<QString> MessageListModel::attention(const PlannedMessage& message) const
+{
+    const auto failure = m_failures.constFind(message.title);
+    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
+        return std::nullopt;
+    return failure->note;
+}
+
+void MessageListModel::acknowledge(const QUuid& id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    const auto failure = m_failures.constFind(m_rows[size_t(row)].message.title);
+    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
+        return;
+    m_acknowledged.insert(failure->id);
+    Q_EMIT dataChanged(index(row), index(row));
 }
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
@@ -22,11 +57,19 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        return MessageOrder::title(row.message);
     case Qt::AccessibleTextRole:
+        if (attention(row.message))
+            return MessageOrder::title(row.message) + QStringLiteral(", needs attention");
         return MessageOrder::title(row.message);
     case SubtitleRole:
+        return attention(row.message).value_or(MessageOrder::sub(row.message, row.next));
     case Qt::ToolTipRole:
+        if (const std::optional<QString> why = attention(row.message))
+            return *why + u'\n' + MessageOrder::sub(row.message, row.next);
         return MessageOrder::sub(row.message, row.next);
+    case AttentionRole:
+        return attention(row.message).has_value();
     case PausedRole:
         return row.message.paused;
     case IdRole:
@@ -42,6 +85,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
     names.insert(SubtitleRole, "subtitle");
     names.insert(PausedRole, "paused");
     names.insert(IdRole, "id");
+    names.insert(AttentionRole, "attention");
     return names;
 }
 
