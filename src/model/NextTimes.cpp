@@ -3,6 +3,7 @@
 #include "model/DateFormat.h"
 #include "model/Recurrence.h"
 
+#include <map>
 #include <memory>
 #include <unicode/dtptngen.h>
 
@@ -11,19 +12,25 @@ namespace NextTimes {
 namespace {
 
 // The locale's own pattern for a skeleton ("EEEdMMMyyyyjmm"): order and punctuation as the
-// user's locale writes dates.
+// user's locale writes dates. A pattern generator takes a millisecond to build, so the patterns
+// are kept per thread and locale.
 QString pattern(const char* skeleton, const std::string& locale)
 {
+    thread_local std::map<std::pair<std::string, std::string>, QString> known;
+    const auto key = std::make_pair(locale, std::string(skeleton));
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
-    if (U_FAILURE(status))
-        return QString::fromLatin1(skeleton);
     const icu::UnicodeString best =
-        generator->getBestPattern(icu::UnicodeString(skeleton, -1, US_INV), status);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(skeleton);
-    return QString::fromUtf16(best.getBuffer(), best.length());
+        U_SUCCESS(status)
+            ? generator->getBestPattern(icu::UnicodeString(skeleton, -1, US_INV), status)
+            : icu::UnicodeString();
+    const QString result = U_SUCCESS(status) ? QString::fromUtf16(best.getBuffer(), best.length())
+                                             : QString::fromLatin1(skeleton);
+    known.emplace(key, result);
+    return result;
 }
 
 bool chosen(const Repeat& rule, int weekday)
