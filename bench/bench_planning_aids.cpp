@@ -3,12 +3,16 @@
 #include "model/Calendar.h"
 #include "model/FilledPreview.h"
 #include "model/NextTimes.h"
+#include "platform/SystemClock.h"
+#include "store/PlanStore.h"
 #include "support/Wall.h"
 #include "ui/FilledPreviewView.h"
+#include "ui/MessageListModel.h"
 #include "ui/NextTimesView.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -69,8 +73,34 @@ void shown(benchmark::State& state)
     }
 }
 
+// One keystroke in the find field over 10,000 messages: filter and list rebuilt.
+void findKeystroke(benchmark::State& state)
+{
+    const Calendar calendar = Calendar::current();
+    QTemporaryDir folder;
+    PlanStore store(folder.path());
+    QList<PlannedMessage> messages;
+    for (int i = 0; i < 10000; ++i) {
+        PlannedMessage m = sample(calendar, i % 6);
+        m.title = QStringLiteral("Birthday of person %1").arg(i);
+        m.recipients[1].name = QStringLiteral("Person %1").arg(i);
+        messages.append(m);
+    }
+    store.setMessages(messages);
+    MessageListModel model(store, SystemClock::shared());
+    const QString typed[] = {QStringLiteral("p"), QStringLiteral("pe"), QStringLiteral("per"),
+                             QStringLiteral("person 1"), QStringLiteral("")};
+    int i = 0;
+    for (auto _ : state)
+        model.setFilter(typed[i++ % 5]);
+}
+
 } // namespace
 
+BENCHMARK(findKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(nextTimes)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(preview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(shown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);

@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -141,6 +143,28 @@ QWidget* MainWindow::buildSidebar()
     planned->setForegroundRole(QPalette::PlaceholderText);
     planned->setContentsMargins(16, 10, 16, 4);
     layout->addWidget(planned);
+
+    // Find (Ctrl+F): the list shows only the messages that contain what is typed.
+    auto* find = new QLineEdit(sidebar);
+    find->setObjectName(QStringLiteral("findField"));
+    find->setPlaceholderText(QStringLiteral("Find"));
+    find->setClearButtonEnabled(true);
+    auto* findRoom = new QHBoxLayout;
+    findRoom->setContentsMargins(12, 0, 12, 4);
+    findRoom->addWidget(find);
+    layout->addLayout(findRoom);
+    auto* findAction = new QAction(find);
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(findAction);
+    connect(findAction, &QAction::triggered, find, [find] {
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+    connect(find, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model->setFilter(text);
+        selectPick();
+    });
 
     m_list = new QListView(sidebar);
     m_list->setObjectName(QStringLiteral("messageList"));

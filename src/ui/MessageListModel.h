@@ -38,6 +38,12 @@ public:
     // Keys of unchanged messages from the cache: after an edit.
     void update();
 
+    // Shows only the messages whose title, recipient names or addresses, or text contain
+    // `text`, ignoring case; an empty text shows all.
+    void setFilter(const QString& text);
+    const QString& filter() const { return m_filter; }
+    static bool matches(const PlannedMessage& message, QStringView text);
+
 private:
     struct Row {
         PlannedMessage message;
@@ -52,4 +58,5 @@ private:
     const Clock& m_clock;
     SortKeyCache m_cache;
     std::vector<Row> m_rows;
+    QString m_filter;
 };

@@ -1,9 +1,11 @@
 #include "ui/Editor.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageListModel.h"
 #include "UiFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +124,43 @@ private Q_SLOTS:
 
         toggle->click();
         QVERIFY(!open.get(u"filledPreview"_qs)->isVisibleTo(open.window.editor()));
+    }
+
+    // Find narrows the list by title, recipient name or address and text, ignoring case.
+    void findFiltersTheList()
+    {
+        UiFixture f;
+        QList<PlannedMessage> messages;
+        for (const char* title : {"Rent", "Birthday", "Standup"})
+            messages.append(UiFixture::message(QString::fromLatin1(title), f.at(5, 9)));
+        messages[1].recipients[0].name = u"Zoë"_qs;
+        messages[2].text = u"Standup in 15 minutes"_qs;
+        messages[0].recipients[0].address = u"+44 20 7946"_qs;
+        f.setMessages(messages);
+        MainWindow window(f.planner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* find = window.findChild<QLineEdit*>(u"findField"_qs);
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find->hasFocus());
+
+        const auto shown = [&] {
+            QStringList titles;
+            for (int row = 0; row < window.model()->rowCount(); ++row)
+                titles.append(window.model()->messageAt(row).title);
+            titles.sort();
+            return titles;
+        };
+        QTest::keyClicks(find, u"zo"_qs);
+        QCOMPARE(shown(), QStringList{u"Birthday"_qs});
+        find->setText(u"MINUTES"_qs);
+        QCOMPARE(shown(), QStringList{u"Standup"_qs});
+        find->setText(u"7946"_qs);
+        QCOMPARE(shown(), QStringList{u"Rent"_qs});
+        find->setText(u"ren"_qs);
+        QCOMPARE(shown(), QStringList{u"Rent"_qs});
+        find->clear();
+        QCOMPARE(shown().size(), 3);
     }
 };
 
