@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -161,6 +164,48 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringList{u"Rent"_qs});
         find->clear();
         QCOMPARE(shown().size(), 3);
+    }
+
+    // Ctrl+D and the row's menu copy the picked message as a paused, never-sent copy, and pick it.
+    void duplicate()
+    {
+        UiFixture f;
+        PlannedMessage m = UiFixture::message(u"Rent"_qs, f.at(5, 9), Repeat::monthly());
+        m.lastSent = f.at(1, 9);
+        f.setMessages({m});
+        MainWindow window(f.planner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setPick(m.id);
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+
+        const QList<PlannedMessage>& messages = f.planner.store().messages();
+        QCOMPARE(messages.size(), 2);
+        PlannedMessage copy = messages[1];
+        QVERIFY(copy.id != m.id);
+        QCOMPARE(window.pick(), copy.id);
+        QCOMPARE(copy.title, u"Rent (copy)"_qs);
+        QCOMPARE(copy.lastSent, std::nullopt);
+        QVERIFY(copy.paused);
+        copy.id = m.id;
+        copy.title = m.title;
+        copy.lastSent = m.lastSent;
+        copy.paused = m.paused;
+        QCOMPARE(copy, m);
+
+        // The row's menu: its first item duplicates, the second resumes the paused copy.
+        auto* list = window.findChild<QListView*>(u"messageList"_qs);
+        const QRect row = list->visualRect(window.model()->index(window.model()->rowOf(m.id)));
+        QTimer::singleShot(0, &window, [&] {
+            auto* menu = window.findChild<QMenu*>(u"rowMenu"_qs);
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().value(1)->text(), u"Pause"_qs);
+            menu->actions().value(0)->trigger();
+            menu->close();
+        });
+        Q_EMIT list->customContextMenuRequested(row.center());
+        QCOMPARE(f.planner.store().messages().size(), 3);
+        QCOMPARE(f.planner.store().messages()[2].title, u"Rent (copy)"_qs);
     }
 };
 
