@@ -1,8 +1,10 @@
+#include "model/Calendar.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/SystemClock.h"
 #include "store/DataFolder.h"
+#include "ui/ListCommand.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
 #include "ui/SingleInstance.h"
@@ -11,6 +13,11 @@
 
 int main(int argc, char* argv[])
 {
+    // Printing the plan needs no display and no lock: it only reads the file.
+    if (const auto list = ListCommand::requested(argc, argv))
+        return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),
+                                Calendar::current());
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
     QApplication::setDesktopFileName(QStringLiteral("quillon-vanta"));

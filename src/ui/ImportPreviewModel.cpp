@@ -1,6 +1,7 @@
 #include "ui/ImportPreviewModel.h"
 
 #include "model/Calendar.h"
+#include "platform/PlatformWords.h"
 
 #include <climits>
 #include <QBrush>
@@ -40,9 +41,9 @@ QString ImportPreviewModel::problemText(std::uint8_t problems, Channel channel)
     if (problems & Preview::noRecipient)
         texts.append(QStringLiteral("No name or address"));
     if (problems & Preview::badAddress)
-        texts.append(channel == Channel::email
-                         ? QStringLiteral("Not an e-mail address")
-                         : QStringLiteral("Not a number for ") + Channels::displayName(channel));
+        texts.append(channel == Channel::email ? QStringLiteral("Not an e-mail address")
+                                               : QStringLiteral("Not a number for ") +
+                                                     PlatformWords::channelName(channel));
     if (problems & Preview::duplicate)
         texts.append(QStringLiteral("Already planned"));
     if (problems & Preview::unreadDate)

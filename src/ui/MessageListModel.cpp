@@ -3,6 +3,8 @@
 #include "model/Calendar.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent)
     : QAbstractListModel(parent), m_store(store), m_clock(clock)
 {
@@ -117,9 +119,29 @@ void MessageListModel::update()
     const auto keys = m_cache.keys(messages, m_clock.now(), Calendar::current());
     std::vector<Row> rows;
     rows.reserve(keys.size());
-    for (qsizetype i : MessageOrder::sorted(keys))
-        rows.push_back(Row{messages[i], keys[size_t(i)]});
+    for (qsizetype i : MessageOrder::sorted(keys)) {
+        if (m_filter.isEmpty() || matches(messages[i], m_filter))
+            rows.push_back(Row{messages[i], keys[size_t(i)]});
+    }
     apply(std::move(rows));
+}
+
+void MessageListModel::setFilter(const QString& text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    update();
+}
+
+bool MessageListModel::matches(const PlannedMessage& message, QStringView text)
+{
+    const auto has = [text](const QString& field) {
+        return field.contains(text, Qt::CaseInsensitive);
+    };
+    return has(message.title) || has(message.text) ||
+           std::any_of(message.recipients.cbegin(), message.recipients.cend(),
+                       [&](const Recipient& r) { return has(r.name) || has(r.address); });
 }
 
 void MessageListModel::apply(std::vector<Row> rows)

@@ -48,6 +48,12 @@ public:
     // Why the message needs attention, or none.
     std::optional<QString> attention(const PlannedMessage& message) const;
 
+    // Shows only the messages whose title, recipient names or addresses, or text contain
+    // `text`, ignoring case; an empty text shows all.
+    void setFilter(const QString& text);
+    const QString& filter() const { return m_filter; }
+    static bool matches(const PlannedMessage& message, QStringView text);
+
 private:
     struct Row {
         PlannedMessage message;
@@ -67,4 +73,5 @@ private:
     QHash<QString, LogEntry> m_failures;
     // Failures the user has seen by opening their message.
     QSet<QUuid> m_acknowledged;
+    QString m_filter;
 };
