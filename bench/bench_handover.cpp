@@ -16,9 +16,15 @@ namespace {
 class QuietDesktop final : public Desktop {
 public:
     void copyToClipboard(const QString&) override {}
-    void openLink(const QUrl&) override {}
+    bool opensScheme(const QString&) override { return true; }
+    std::optional<LinkFailure> openLink(const QUrl&) override { return std::nullopt; }
     void bringToFront() override {}
+    bool startsAtLogin() override { return false; }
+    std::optional<QString> setStartAtLogin(bool) override { return std::nullopt; }
     void notify(const QString&, const QString&) override {}
+    void notifyWithAction(const QString&, const QString&, const QString&,
+                          std::function<void()>) override
+    {}
     void requestNotificationPermission() override {}
 };
 

@@ -1,9 +1,11 @@
+#include "model/Calendar.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/SystemClock.h"
 #include "store/DataFolder.h"
 #include "ui/CommandLine.h"
+#include "ui/ListCommand.h"
 #include "ui/MainWindow.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/ScreenshotHook.h"
@@ -21,6 +23,10 @@ int main(int argc, char* argv[])
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Printing the plan needs no display and no lock: it only reads the file.
+    if (const auto list = ListCommand::requested(argc, argv))
+        return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),
+                                Calendar::current());
 
     std::vector<char*> withClass = CommandLine::withWindowClass(argc, argv);
     int count = int(withClass.size()) - 1;
@@ -53,6 +59,10 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
     QObject::connect(&instance, &SingleInstance::newMessageRequested, &app,
                      &QuillonVantaApp::newMessage);
+    // Started at login: the planner runs, the window waits until the app is opened. A new
+    // message asked for at the same time still opens it.
+    if (arguments.contains(LinuxDesktop::backgroundArgument) && !newMessage)
+        return QApplication::exec();
     MainWindow* window = app.openWindow();
     if (newMessage)
         window->add();

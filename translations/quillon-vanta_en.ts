@@ -5,6 +5,8 @@
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
+                     [--background]
+       quillon-vanta --list [--json]
 Plans messages and sends them on time.
 
   -selectFirst     Select the first message of the list.
@@ -12,6 +14,13 @@ Plans messages and sends them on time.
   -showLog         Open the history.
   --new-message    Open the window on a new message, in the copy of the app that
                    runs already if there is one.
+  --background     Run without opening the window, as when started at login;
+                   starting the app again opens it.
+  --list           Print the planned messages in order of their next time (next
+                   time, title, channel, recipients, paused; separated by tabs)
+                   and exit. It only reads the plan, so it is safe while the app
+                   runs.
+  --list --json    The same as a JSON array.
   -h, --help       Show this help and exit.
   -v, --version    Show the version and exit.
 
@@ -101,6 +110,10 @@ See quillon-vanta(1) for more.
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EditorRules</name>
@@ -157,6 +170,69 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show outcome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All outcomes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent or missed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing matches this filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillon Vanta history.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history could not be exported: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOutcomes</name>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handed over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -326,6 +402,36 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>ListCommand</name>
+    <message>
+        <source>No planned messages.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2%3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Quillon Vanta</source>
@@ -395,6 +501,41 @@ See quillon-vanta(1) for more.
         <source>Request a feature</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageListModel</name>
+    <message>
+        <source>%1, needs attention</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageOrder</name>
@@ -412,6 +553,25 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NextTimesView</name>
+    <message>
+        <source>No further times: the message will not be sent again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start on the next chosen day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next times once resumed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next times</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -446,6 +606,57 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Quillon Vanta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its icon in the system tray opens it again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start it again to see its window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillon Vanta is still running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planned messages go out only while it runs. %1; to stop it, choose Quit in its File menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Next: %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Nothing planned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+A message was not sent: see the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This could not be changed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "listimport/AddressKind.h"
 #include "listimport/Characters.h"
+#include "platform/PlatformWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +215,7 @@ Repeat Preview::rule(qsizetype row) const
 QString Preview::outcome(qsizetype row) const
 {
     const Recipient recipient = recipientOf(row);
-    const QString channel = Channels::displayName(m_choices.channel);
+    const QString channel = PlatformWords::channelName(m_choices.channel);
     if (recipient.isGroup)
         return channel + QStringLiteral(" group \"") + recipient.name + QChar(u'"');
     const QString& to = recipient.address.isEmpty() ? recipient.name : recipient.address;

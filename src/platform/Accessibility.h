@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QUrl>
-
 #include <memory>
 #include <optional>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
 
 // One element of another application's accessibility tree (the application itself or anything
 // inside it). Opaque: only the Accessibility implementation that made it looks inside.
@@ -21,13 +21,36 @@ struct RunningApplication {
 };
 
 // One synthetic key event posted to a process. `unicode` replaces the key's own character when
-// it is not empty; virtual key 0 carries text, 36 is Return.
+// it is not empty; virtual key 0 carries text, 36 is Return, 51 Backspace,
+// 119 End.
 struct KeyEvent {
     quint16 virtualKey = 0;
     bool down = true;
     QString unicode;
     bool shift = false;
     bool operator==(const KeyEvent&) const = default;
+};
+
+// A web page as the browser showing it publishes it on the accessibility bus.
+struct WebDocument {
+    ElementRef element;
+    qint32 pid = 0;
+    QString url;
+    QString name;
+    // False for a background tab the browser keeps in its tree.
+    bool showing = false;
+};
+
+// What a search below one element matches: elements of this role (named as "AXRole" reads it),
+// in all of these states ("showing", "editable", "focused", ...), and, when `attribute` is not
+// empty, whose object attribute of that name (the HTML "id", "class", "tag", "xml-roles") equals
+// `value`. At most `limit` are returned when it is positive, in tree order.
+struct ElementQuery {
+    QString role = {};
+    QStringList states = {};
+    QString attribute = {};
+    QString value = {};
+    int limit = 0;
 };
 
 // The element interface the WhatsApp automation is written against. Attribute names are the
@@ -65,4 +88,47 @@ public:
     // Opens a link in the application registered for its scheme without bringing it forward;
     // waits up to `timeoutSeconds` for the open to complete. The outcome is not reported.
     virtual void openWithoutActivating(const QUrl& link, double timeoutSeconds) = 0;
+
+    // What web pages need beyond that. Where an implementation cannot do it, it finds and does
+    // nothing.
+
+    // Every web document of every application on the bus.
+    virtual QList<WebDocument> webDocuments() { return {}; }
+    // The elements below `root` (not `root` itself) that match, found by the application in one
+    // request rather than by walking the tree.
+    virtual QList<ElementRef> matches(const ElementRef& root, const ElementQuery& query)
+    {
+        Q_UNUSED(root);
+        Q_UNUSED(query);
+        return {};
+    }
+    // One object attribute ("id", "class", "tag", "xml-roles"); absent when it has none.
+    virtual std::optional<QString> objectAttribute(const ElementRef& element, const QString& name)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(name);
+        return std::nullopt;
+    }
+    virtual bool hasState(const ElementRef& element, const QString& state)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(state);
+        return false;
+    }
+    // Whether the keyboard types this character with a key of its own. Others need a key lent
+    // for the moment, and a receiver that reads the keyboard map late needs time to see it.
+    virtual bool keyboardHas(char32_t character)
+    {
+        Q_UNUSED(character);
+        return true;
+    }
+    // Opens a link in the running browser of that process (a new tab of the same profile). False
+    // when it could not be handed over.
+    virtual bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds)
+    {
+        Q_UNUSED(pid);
+        Q_UNUSED(link);
+        Q_UNUSED(timeoutSeconds);
+        return false;
+    }
 };

@@ -13,6 +13,11 @@ QString screenWasLocked()
         "Not sent: the screen was locked. Sending needs the computer awake and unlocked.");
 }
 
+QString screenIsLocked()
+{
+    return QStringLiteral("The screen is locked. Sending needs the computer awake and unlocked.");
+}
+
 QString accessibilityOff()
 {
     return QStringLiteral("Accessibility permission is off. Turn on assistive technologies in "
@@ -32,6 +37,25 @@ QString saveMessageTip()
 QString featureRequestSystem()
 {
     return QStringLiteral(", Linux)");
+}
+
+QString channelName(Channel channel)
+{
+    if (channel == Channel::messages)
+        return QStringLiteral("SMS");
+    return Channels::displayName(channel);
+}
+
+QString noAppOpens(const QString& scheme)
+{
+    return QStringLiteral("no app on this computer opens ") + scheme + QStringLiteral(": links");
+}
+
+QString missedMany(qsizetype count)
+{
+    return QStringLiteral("%1 planned messages were missed while this computer was asleep or the "
+                          "app was closed")
+        .arg(count);
 }
 
 } // namespace PlatformWords

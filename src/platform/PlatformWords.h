@@ -1,18 +1,28 @@
 #pragma once
 
+#include "model/Channel.h"
+
 #include <QString>
 
 // The few user-facing texts that name the computer or its desktop. Everything else the app says
-// is the same on every system; these six are kept in one place so that a port changes only them.
+// is the same on every system; these are kept in one place so that a port changes only them.
 namespace PlatformWords {
 
 QString whatsAppNotOpen();
 QString screenWasLocked();
+// The same ahead of a send.
+QString screenIsLocked();
 QString accessibilityOff();
 // Followed by the missed occurrence's date and time.
 QString missedPrefix();
 QString saveMessageTip();
 // Closes the version line of the feature-request mail: "(Quillon Vanta 1.0" + this.
 QString featureRequestSystem();
+// The channel's name wherever the user reads it: the Mac's messaging service is plain SMS here.
+QString channelName(Channel channel);
+// Why a link of `scheme` ("sms") could not be handed to any application.
+QString noAppOpens(const QString& scheme);
+// The one notice for `count` (at least two) occurrences found missed at once.
+QString missedMany(qsizetype count);
 
 } // namespace PlatformWords

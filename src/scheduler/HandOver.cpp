@@ -3,6 +3,7 @@
 #include "model/Fill.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "whatsapp/LinkText.h"
@@ -23,11 +24,10 @@ Labels labels(Channel channel)
 {
     switch (channel) {
     case Channel::messages:
-        return {QStringLiteral("SMS / iMessage"), QStringLiteral("SMS / iMessage")};
     case Channel::telegram:
-        return {QStringLiteral("Telegram"), QStringLiteral("Telegram")};
+        return {PlatformWords::channelName(channel), PlatformWords::channelName(channel)};
     case Channel::email:
-        return {QStringLiteral("E-mail"), QStringLiteral("E-mail")};
+        return {QStringLiteral("your e-mail app"), QStringLiteral("your e-mail app")};
     case Channel::whatsapp:
     case Channel::whatsappBusiness:
     case Channel::other:
@@ -124,6 +124,25 @@ std::optional<QString> linkText(const PlannedMessage& message, const Recipient& 
     return std::nullopt;
 }
 
+// Why the link reached no application, as the log and the notice say it.
+QString failureNote(LinkFailure failure, const QUrl& link)
+{
+    QString reason;
+    switch (failure) {
+    case LinkFailure::noApp:
+        reason = PlatformWords::noAppOpens(link.scheme());
+        break;
+    case LinkFailure::tooLong:
+        reason = QStringLiteral("the message is too long to open in another app");
+        break;
+    case LinkFailure::notOpened:
+        reason =
+            QStringLiteral("the ") + link.scheme() + QStringLiteral(": link could not be opened");
+        break;
+    }
+    return failurePrefix + reason + QStringLiteral(". The text is on the clipboard.");
+}
+
 } // namespace
 
 void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Clock& clock,
@@ -136,8 +155,9 @@ void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Cloc
     const std::optional<QUrl> url = link ? LinkText::url(*link) : std::nullopt;
 
     desktop.copyToClipboard(text);
+    std::optional<LinkFailure> failure;
     if (url)
-        desktop.openLink(*url);
+        failure = desktop.openLink(*url);
     else
         desktop.bringToFront();
 
@@ -147,16 +167,19 @@ void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Cloc
     entry.title = message.title;
     entry.to = logTo(message);
     entry.channel = message.channel;
-    entry.ok = true;
-    entry.note = QStringLiteral("Handed over: the message is ready in ") + label.app +
-                 QStringLiteral(". You press Send.");
+    entry.ok = !failure;
+    entry.note = failure ? failureNote(*failure, *url)
+                         : QStringLiteral("Handed over: the message is ready in ") + label.app +
+                               QStringLiteral(". You press Send.");
+    const QString notice = failure ? entry.note
+                                   : QStringLiteral("Ready to send in ") + label.notice +
+                                         QStringLiteral(". Press Send.");
     QList<LogEntry> log = store.log();
     log.append(std::move(entry));
     store.setLog(std::move(log));
 
     desktop.notify(message.title.isEmpty() ? QStringLiteral("Quillon Vanta") : message.title,
-                   QStringLiteral("Ready to send in ") + label.notice +
-                       QStringLiteral(". Press Send."));
+                   notice);
 }
 
 } // namespace HandOver

@@ -13,12 +13,17 @@ class PlanStore;
 // Delivery by hand-over, for the channels this program cannot send on its own (Messages,
 // Telegram, e-mail, another app): the target application is opened with the message filled in,
 // the text always goes to the clipboard, the hand-over is logged as done and a notice tells the
-// user where to press Send. Nothing here can fail; the log entry is always `ok`. GUI thread.
+// user where to press Send. A link that no application takes (none opens its scheme, or it is too
+// long to pass on) is a failure: logged as not handed over, with the text still on the clipboard,
+// and the notice says the same. GUI thread.
 //
 // An e-mail link lists every non-empty address with the characters that would end the address
 // list or start a header field ("?", "&", "=", ",", ...) percent-encoded inside it, so that an
 // address from an imported list cannot add a hidden recipient; a plain address stays as it is.
 namespace HandOver {
+
+// How the log note of a failed hand-over begins; its notice was given at the moment.
+inline const QString failurePrefix = QStringLiteral("Not handed over: ");
 
 // Hands `message` over, its placeholders filled for the first recipient (or a blank one) on
 // `at`: clipboard, then the link opened (or this application brought forward when there is

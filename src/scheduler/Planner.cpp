@@ -4,9 +4,11 @@
 #include "model/DateFormat.h"
 #include "model/LogEntry.h"
 #include "platform/Accessibility.h"
+#include "platform/Desktop.h"
 #include "platform/PlatformWords.h"
 #include "platform/SystemClock.h"
 #include "scheduler/HandOver.h"
+#include "scheduler/PreCheck.h"
 #include "scheduler/SendQueue.h"
 
 #include <algorithm>
@@ -157,6 +159,7 @@ void Planner::tick()
     // One calendar for the whole tick: a change of zone shows at the next one, 15 seconds on.
     const Calendar calendar = Calendar::current();
     keepAwakeIfNeeded(calendar);
+    checkAhead(calendar);
     if (m_busy)
         return;
 
@@ -201,6 +204,36 @@ void Planner::keepAwakeIfNeeded(const Calendar& calendar)
         m_assertion = m_platform.keepAwake->begin(QStringLiteral("A planned message is due"));
 }
 
+void Planner::checkAhead(const Calendar& calendar)
+{
+    if (!m_platform.accessibility || !m_platform.desktop)
+        return;
+    const Instant now = clock().now();
+    for (const PlannedMessage& message : m_store->messages()) {
+        if (message.paused || !Channels::isWhatsApp(message.channel))
+            continue;
+        const auto occurrence = m_occurrences.next(message, now, calendar);
+        if (!occurrence || *occurrence - now > PreCheck::aheadSeconds ||
+            m_checkedAhead.value(message.id) == *occurrence)
+            continue;
+        m_checkedAhead.insert(message.id, *occurrence);
+        m_queue->post([this, message, ahead = *occurrence - now,
+                       accessibility = m_platform.accessibility,
+                       bundle = SendJob::bundle(message.channel)] {
+            const std::optional<QString> problem = PreCheck::problem(*accessibility, bundle);
+            if (!problem)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, title = message.title, text = PreCheck::notice(message, ahead, *problem)] {
+                    m_platform.desktop->notify(
+                        title.isEmpty() ? QStringLiteral("Quillon Vanta") : title, text);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
 std::optional<Planner::Due> Planner::due(const PlannedMessage& message, Instant now,
                                          const Calendar& calendar)
 {
@@ -242,9 +275,9 @@ bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now)
     entry.to = names(message);
     entry.channel = message.channel;
     entry.ok = false;
-    entry.note = QStringLiteral("The computer's clock had been set ahead when this message last "
-                                "went out (to %1). It is planned again from now.")
-                     .arg(df(*message.lastSent));
+    entry.note = clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It "
+                                                   "is planned again from now.")
+                                        .arg(df(*message.lastSent));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -36,6 +37,9 @@ public:
     static constexpr double keepAwakeAheadSeconds = 300.0;
     // A claim further ahead of now than this is taken for a clock that was set ahead.
     static constexpr double clockAheadSeconds = 86400.0;
+    // How the log note of a message planned again after such a clock begins.
+    static inline const QString clockAheadPrefix =
+        QStringLiteral("The computer's clock had been set ahead");
 
     // Creates and loads the store (from `folder`, else the data folder) and starts the timer; the
     // first tick comes 15 seconds later, never at once.
@@ -82,6 +86,9 @@ private:
     Clock& clock() const;
     bool trusted() const;
     void keepAwakeIfNeeded(const Calendar& calendar);
+    // Checks, on the send worker, what each WhatsApp occurrence of the next few minutes needs,
+    // once per occurrence; a notice tells what is missing.
+    void checkAhead(const Calendar& calendar);
     std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
     void mark(const QUuid& id, Instant when);
     void logMissed(const PlannedMessage& message, Instant when);
@@ -116,4 +123,6 @@ private:
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};
     OccurrenceCache m_occurrences;
+    // The occurrence each message was last checked ahead for.
+    QHash<QUuid, Instant> m_checkedAhead;
 };

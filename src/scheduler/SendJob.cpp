@@ -2,6 +2,7 @@
 
 #include "model/Fill.h"
 #include "platform/Clock.h"
+#include "whatsapp/WhatsAppDelivery.h"
 #include "whatsapp/WhatsAppSender.h"
 
 #include <cmath>
@@ -68,8 +69,10 @@ QString bundle(Channel channel)
 MakeSender whatsApp(Accessibility& accessibility, Clock& clock)
 {
     return [&accessibility, &clock](const QString& bundle) -> Sender {
-        // One sender serves every recipient of the job, as its search state is per job.
-        auto sender = std::make_shared<WhatsAppSender>(bundle, accessibility, clock);
+        // One sender serves every recipient of the job, as its search state is per job; it
+        // picks the WhatsApp application or WhatsApp Web for each recipient.
+        auto sender = std::make_shared<WhatsAppDelivery>(
+            bundle, WhatsAppDelivery::configuredWebAddress(), accessibility, clock);
         return [sender](const QString& text, const std::optional<QString>& phone,
                         const std::optional<QString>& chatName) {
             return sender->send(text, phone, chatName);

@@ -36,7 +36,7 @@ constexpr double longestPause = 9.0;
 // The application a channel's job drives: WhatsApp Business for its channel, else WhatsApp.
 QString bundle(Channel channel);
 
-// Senders that drive the WhatsApp desktop application: a fresh WhatsAppSender for every job.
+// Senders that drive WhatsApp (its application, else WhatsApp Web): a fresh one for every job.
 // `accessibility` and `clock` must outlive every sender made.
 MakeSender whatsApp(Accessibility& accessibility, Clock& clock);
 

@@ -12,6 +12,8 @@ QString help()
     return QCoreApplication::translate(
         "CommandLine",
         "Usage: quillon-vanta [-selectFirst] [-select <title>] [-showLog] [--new-message]\n"
+        "                     [--background]\n"
+        "       quillon-vanta --list [--json]\n"
         "Plans messages and sends them on time.\n"
         "\n"
         "  -selectFirst     Select the first message of the list.\n"
@@ -19,6 +21,13 @@ QString help()
         "  -showLog         Open the history.\n"
         "  --new-message    Open the window on a new message, in the copy of the app that\n"
         "                   runs already if there is one.\n"
+        "  --background     Run without opening the window, as when started at login;\n"
+        "                   starting the app again opens it.\n"
+        "  --list           Print the planned messages in order of their next time (next\n"
+        "                   time, title, channel, recipients, paused; separated by tabs)\n"
+        "                   and exit. It only reads the plan, so it is safe while the app\n"
+        "                   runs.\n"
+        "  --list --json    The same as a JSON array.\n"
         "  -h, --help       Show this help and exit.\n"
         "  -v, --version    Show the version and exit.\n"
         "\n"

@@ -7,6 +7,8 @@
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "ui/EditorRules.h"
+#include "ui/FilledPreviewView.h"
+#include "ui/NextTimesView.h"
 #include "ui/RecipientRow.h"
 #include "ui/Stepper.h"
 #include "ui/TextStyles.h"
@@ -172,7 +174,7 @@ QWidget* Editor::buildGeneral()
     m_channel = new QComboBox;
     m_channel->setObjectName(QStringLiteral("channelPicker"));
     for (Channel channel : Channels::allCases)
-        m_channel->addItem(Channels::displayName(channel));
+        m_channel->addItem(PlatformWords::channelName(channel));
 
     auto* layout = new QFormLayout;
     layout->addRow(tr("Title (only you see it)"), m_title);
@@ -215,8 +217,24 @@ QWidget* Editor::buildMessage()
     m_text->setMinimumHeight(110);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setTabChangesFocus(true);
+    // The filled text is shown beside the text, for the recipients as they are now.
+    m_previewToggle = new QToolButton;
+    m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
+    m_previewToggle->setText(tr("Preview"));
+    m_previewToggle->setCheckable(true);
+    m_preview = new FilledPreviewView;
+    m_preview->hide();
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(m_text, 1);
+    textRow->addWidget(m_previewToggle, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout;
-    layout->addWidget(m_text);
+    layout->addLayout(textRow);
+    layout->addWidget(m_preview);
+    connect(m_previewToggle, &QToolButton::toggled, this, [this](bool on) {
+        m_preview->setVisible(on);
+        if (const PlannedMessage* current = message())
+            refreshAids(*current);
+    });
     layout->addWidget(caption(tr("{first} and {name} are replaced with each person's "
                                  "name; {date} and {day} with the day it is sent."),
                               QStringLiteral("placeholderHint"), this));
@@ -224,7 +242,9 @@ QWidget* Editor::buildMessage()
         const QString text = m_text->toPlainText();
         edit([&](PlannedMessage& m) { m.text = text; });
     });
-    return section(tr("Message"), layout, this);
+    QWidget* box = section(tr("Message"), layout, this);
+    box->setObjectName(QStringLiteral("messageSection"));
+    return box;
 }
 
 QWidget* Editor::buildWhen()
@@ -281,6 +301,10 @@ QWidget* Editor::buildWhen()
     m_whenForm->addRow(m_stepper);
     m_whenForm->addRow(m_weekdays);
     m_whenForm->addRow(m_paused);
+    m_nextTimes = new NextTimesView;
+    m_whenForm->addRow(m_nextTimes);
+    connect(m_nextTimes, &NextTimesView::startRequested, this,
+            [this](Instant start) { edit([&](PlannedMessage& m) { m.start = start; }); });
 
     connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &Editor::startEdited);
     connect(m_repeatPicker, &QComboBox::currentIndexChanged, this,
@@ -290,7 +314,9 @@ QWidget* Editor::buildWhen()
     });
     connect(m_paused, &QCheckBox::toggled, this,
             [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
-    return section(tr("When"), m_whenForm, this);
+    QWidget* box = section(tr("When"), m_whenForm, this);
+    box->setObjectName(QStringLiteral("whenSection"));
+    return box;
 }
 
 QWidget* Editor::buildActions()
@@ -462,6 +488,16 @@ void Editor::refresh()
     }
     refreshRepeat();
     refreshActions(m);
+    refreshAids(m);
+}
+
+void Editor::refreshAids(const PlannedMessage& m)
+{
+    const Calendar calendar = Calendar::current();
+    const Instant now = clockOf(m_planner).now();
+    m_nextTimes->display(m, now, calendar);
+    if (m_previewToggle->isChecked())
+        m_preview->display(m, now, calendar);
 }
 
 void Editor::refreshRecipients(const PlannedMessage& m)

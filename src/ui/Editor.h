@@ -20,6 +20,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class NextTimesView;
+class FilledPreviewView;
 class QVBoxLayout;
 class RecipientRow;
 class Stepper;
@@ -66,6 +68,7 @@ private:
     void refreshActions(const PlannedMessage& message);
     void rebuildRecipientRows(const QList<Recipient>& recipients);
     void startEdited();
+    void refreshAids(const PlannedMessage& message);
 
     QWidget* buildGeneral();
     QWidget* buildRecipients();
@@ -90,6 +93,8 @@ private:
     QWidget* m_subjectSection = nullptr;
     QLineEdit* m_subject = nullptr;
     QPlainTextEdit* m_text = nullptr;
+    QToolButton* m_previewToggle = nullptr;
+    FilledPreviewView* m_preview = nullptr;
     QFormLayout* m_whenForm = nullptr;
     QDateTimeEdit* m_start = nullptr;
     QComboBox* m_repeatPicker = nullptr;
@@ -97,6 +102,7 @@ private:
     QWidget* m_weekdays = nullptr;
     QList<QToolButton*> m_weekdayButtons;
     QCheckBox* m_paused = nullptr;
+    NextTimesView* m_nextTimes = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_delete = nullptr;

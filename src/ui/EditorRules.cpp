@@ -1,5 +1,7 @@
 #include "ui/EditorRules.h"
 
+#include "platform/PlatformWords.h"
+
 #include <algorithm>
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
@@ -75,7 +77,7 @@ QString deliverySentence(Channel channel)
                            "into Instagram, TikTok, YouTube or any app and post it.");
     return QCoreApplication::translate(
                "EditorRules", "At the time, %1 opens with the message ready and you press Send.")
-        .arg(Channels::displayName(channel));
+        .arg(PlatformWords::channelName(channel));
 }
 
 bool canSave(const PlannedMessage& message)

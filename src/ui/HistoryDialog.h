@@ -1,14 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <QDialog>
 
 class PlanStore;
+class QComboBox;
 class QLabel;
 class QListView;
 class HistoryModel;
 
 // The history sheet: every recorded attempt, newest first, read-only. Rows appear while it is
-// open as soon as the log grows.
+// open as soon as the log grows. It can be narrowed to one outcome and one message, and what it
+// shows can be exported as CSV.
 class HistoryDialog : public QDialog {
     Q_OBJECT
 
@@ -19,12 +22,19 @@ public:
     explicit HistoryDialog(const PlanStore& store, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    // Writes the rows shown to `path` as CSV; what went wrong, or none.
+    std::optional<QString> exportTo(const QString& path) const;
 
 private:
     void refresh();
+    void refreshTitles();
+    void applyFilter();
+    void exportAsked();
 
     const PlanStore& m_store;
     HistoryModel* m_model;
     QLabel* m_empty;
+    QComboBox* m_outcome;
+    QComboBox* m_message;
     QListView* m_list;
 };

@@ -2,23 +2,26 @@
 
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
-#include "ui/Symbols.h"
+
+#include <QCollator>
+#include <QSet>
 
 HistoryModel::HistoryModel(const PlanStore& store, QObject* parent)
-    : QAbstractListModel(parent), m_store(store), m_count(store.log().size())
+    : QAbstractListModel(parent), m_store(store)
 {
+    collect();
     // The log is read through the store; the reset brackets the assignment so the view never
     // asks for a row the store no longer has.
     connect(&store, &PlanStore::logAboutToChange, this, &HistoryModel::beginResetModel);
     connect(&store, &PlanStore::logChanged, this, [this] {
-        m_count = m_store.log().size();
+        collect();
         endResetModel();
     });
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_count);
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant HistoryModel::data(const QModelIndex& index, int role) const
@@ -26,23 +29,83 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const auto& log = m_store.log();
-    const qsizetype at = log.size() - 1 - index.row();
-    if (at < 0)
+    const qsizetype at = m_rows.value(index.row(), -1);
+    if (at < 0 || at >= log.size())
         return {};
     const LogEntry& entry = log[at];
+    const HistoryOutcome outcome = HistoryOutcomes::of(entry);
     switch (role) {
     case Qt::DisplayRole:
         return heading(entry.title, entry.to);
     case Qt::DecorationRole:
-        return entry.ok ? Symbols::checkmarkCircle() : Symbols::warningTriangle();
+        return HistoryOutcomes::symbol(outcome);
+    case Qt::AccessibleTextRole:
+        return HistoryOutcomes::name(outcome) + QStringLiteral(": ") +
+               heading(entry.title, entry.to);
+    case Qt::AccessibleDescriptionRole:
+        return Planner::df(entry.at) + QStringLiteral(". ") + entry.note;
     case OkRole:
         return entry.ok;
+    case OutcomeRole:
+        return QVariant::fromValue(outcome);
     case TimeRole:
         return Planner::df(entry.at);
     case NoteRole:
         return entry.note;
     default:
         return {};
+    }
+}
+
+void HistoryModel::setFilter(const Filter& filter)
+{
+    if (filter == m_filter)
+        return;
+    beginResetModel();
+    m_filter = filter;
+    collect();
+    endResetModel();
+}
+
+QList<LogEntry> HistoryModel::shown() const
+{
+    QList<LogEntry> entries;
+    entries.reserve(m_rows.size());
+    for (qsizetype at : m_rows)
+        entries.append(m_store.log()[at]);
+    return entries;
+}
+
+QStringList HistoryModel::titles() const
+{
+    QSet<QString> seen;
+    QStringList titles;
+    for (const LogEntry& entry : m_store.log()) {
+        if (!seen.contains(entry.title)) {
+            seen.insert(entry.title);
+            titles.append(entry.title);
+        }
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(titles.begin(), titles.end(), collator);
+    return titles;
+}
+
+bool HistoryModel::passes(const LogEntry& entry) const
+{
+    if (m_filter.outcome && HistoryOutcomes::of(entry) != *m_filter.outcome)
+        return false;
+    return !m_filter.title || entry.title == *m_filter.title;
+}
+
+void HistoryModel::collect()
+{
+    const auto& log = m_store.log();
+    m_rows.clear();
+    for (qsizetype at = log.size() - 1; at >= 0; --at) {
+        if (passes(log[at]))
+            m_rows.append(at);
     }
 }
 

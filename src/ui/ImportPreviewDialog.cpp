@@ -1,6 +1,7 @@
 #include "ui/ImportPreviewDialog.h"
 
 #include "listimport/Columns.h"
+#include "platform/PlatformWords.h"
 #include "ui/ImportLoader.h"
 #include "ui/ImportPreviewModel.h"
 
@@ -96,7 +97,7 @@ void ImportPreviewDialog::build()
 
     m_channel = combo("channelChoice");
     for (const Channel channel : Channels::allCases)
-        m_channel->addItem(Channels::displayName(channel), int(channel));
+        m_channel->addItem(PlatformWords::channelName(channel), int(channel));
     options->addRow(tr("Send by:"), m_channel);
     auto* birthdayRow = new QHBoxLayout;
     m_birthdays = new QCheckBox(tr("Birthdays: every year at"), page);

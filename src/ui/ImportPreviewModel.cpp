@@ -1,6 +1,7 @@
 #include "ui/ImportPreviewModel.h"
 
 #include "model/Calendar.h"
+#include "platform/PlatformWords.h"
 
 #include <climits>
 #include <QBrush>
@@ -42,7 +43,7 @@ QString ImportPreviewModel::problemText(std::uint8_t problems, Channel channel)
     if (problems & Preview::badAddress)
         texts.append(channel == Channel::email
                          ? tr("Not an e-mail address")
-                         : tr("Not a number for %1").arg(Channels::displayName(channel)));
+                         : tr("Not a number for %1").arg(PlatformWords::channelName(channel)));
     if (problems & Preview::duplicate)
         texts.append(tr("Already planned"));
     if (problems & Preview::unreadDate)

@@ -8,11 +8,13 @@
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "ui/Editor.h"
+#include "ui/EditorRules.h"
 #include "ui/HistoryDialog.h"
 #include "ui/ImportFlow.h"
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
 #include "ui/PlanFileBanner.h"
+#include "ui/QuillonVantaApp.h"
 #include "ui/Support.h"
 #include "ui/Symbols.h"
 #include "ui/TextStyles.h"
@@ -21,8 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -141,6 +146,28 @@ QWidget* MainWindow::buildSidebar()
     planned->setContentsMargins(16, 10, 16, 4);
     layout->addWidget(planned);
 
+    // Find (Ctrl+F): the list shows only the messages that contain what is typed.
+    auto* find = new QLineEdit(sidebar);
+    find->setObjectName(QStringLiteral("findField"));
+    find->setPlaceholderText(tr("Find"));
+    find->setClearButtonEnabled(true);
+    auto* findRoom = new QHBoxLayout;
+    findRoom->setContentsMargins(12, 0, 12, 4);
+    findRoom->addWidget(find);
+    layout->addLayout(findRoom);
+    auto* findAction = new QAction(find);
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(findAction);
+    connect(findAction, &QAction::triggered, find, [find] {
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+    connect(find, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model->setFilter(text);
+        selectPick();
+    });
+
     m_list = new QListView(sidebar);
     m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setModel(m_model);
@@ -152,6 +179,17 @@ QWidget* MainWindow::buildSidebar()
     layout->addWidget(m_list, 1);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::selectionChanged);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::rowMenu);
+    auto* duplicateAction = new QAction(this);
+    duplicateAction->setObjectName(QStringLiteral("duplicateAction"));
+    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    duplicateAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(duplicateAction);
+    connect(duplicateAction, &QAction::triggered, this, [this] {
+        if (picked())
+            duplicate(*m_pick);
+    });
     return sidebar;
 }
 
@@ -223,6 +261,8 @@ void MainWindow::buildMenus()
     QAction* close = file->addAction(tr("Close Window"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
+    file->addSeparator();
+    file->addAction(QuillonVantaApp::startAtLoginAction(m_planner.platform().desktop, file));
     file->addSeparator();
     QAction* quit = file->addAction(tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);
@@ -314,8 +354,57 @@ void MainWindow::applyLaunchArguments(const QStringList& arguments)
 void MainWindow::setPick(std::optional<QUuid> id)
 {
     m_pick = id;
+    if (id)
+        m_model->acknowledge(*id);
     showDetail();
     selectPick();
+}
+
+void MainWindow::duplicate(const QUuid& id)
+{
+    QList<PlannedMessage> messages = m_planner.store().messages();
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+                                    [&](const PlannedMessage& m) { return m.id == id; });
+    if (found == messages.cend())
+        return;
+    PlannedMessage copy = *found;
+    copy.id = QUuid::createUuid();
+    copy.title = tr("%1 (copy)").arg(copy.title);
+    copy.lastSent.reset();
+    copy.paused = true;
+    messages.append(copy);
+    m_planner.store().setMessages(std::move(messages));
+    setPick(copy.id);
+}
+
+void MainWindow::setPaused(const QUuid& id, bool paused)
+{
+    QList<PlannedMessage> messages = m_planner.store().messages();
+    for (PlannedMessage& m : messages) {
+        if (m.id == id)
+            m.paused = paused;
+    }
+    m_planner.store().setMessages(std::move(messages));
+}
+
+void MainWindow::rowMenu(const QPoint& at)
+{
+    const std::optional<QUuid> id = m_model->idAt(m_list->indexAt(at).row());
+    if (!id)
+        return;
+    setPick(id);
+    const PlannedMessage message = m_model->messageAt(m_model->rowOf(*id));
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("rowMenu"));
+    menu.addAction(tr("Duplicate"), this, [this, id] { duplicate(*id); });
+    menu.addAction(message.paused ? tr("Resume") : tr("Pause"), this,
+                   [this, id, paused = message.paused] { setPaused(*id, !paused); });
+    QAction* send =
+        menu.addAction(tr("Send now"), this, [this, message] { m_planner.send(message, now()); });
+    send->setEnabled(EditorRules::canSend(message, m_planner.busy()));
+    menu.addSeparator();
+    menu.addAction(tr("Delete"), this, [this, id] { remove(*id); });
+    menu.exec(m_list->viewport()->mapToGlobal(at));
 }
 
 void MainWindow::remove(const QUuid& id)

@@ -42,6 +42,8 @@ public:
     void add();
     void importList();
     void setShowLog(bool show);
+    // A copy of the message: a new id, " (copy)" after the title, never sent, paused; picked.
+    void duplicate(const QUuid& id);
 
     // "-selectFirst", "-select <title>", "-showLog", looked for among all the arguments.
     void applyLaunchArguments(const QStringList& arguments);
@@ -80,6 +82,8 @@ private:
     void selectionChanged();
     void refreshBanner();
     void requestFeature();
+    void rowMenu(const QPoint& at);
+    void setPaused(const QUuid& id, bool paused);
 
     Planner& m_planner;
     MessageListModel* m_model;

@@ -1,6 +1,7 @@
 #include "ui/MessageDelegate.h"
 
 #include "ui/MessageListModel.h"
+#include "ui/Symbols.h"
 #include "ui/TextStyles.h"
 
 #include <QPainter>
@@ -42,10 +43,18 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(ink);
     painter->setFont(titleFont);
     const QFontMetrics titleMetrics(titleFont);
-    const QRect titleRect(area.left(), area.top(), area.width(), titleMetrics.height());
+    QRect titleRect(area.left(), area.top(), area.width(), titleMetrics.height());
+    if (index.data(MessageListModel::AttentionRole).toBool()) {
+        // The mark sits at the end of the title line; the title gives way to it.
+        const int side = std::min(titleMetrics.height(), 16);
+        const QRect mark(titleRect.right() + 1 - side,
+                         titleRect.top() + (titleRect.height() - side) / 2, side, side);
+        Symbols::warningTriangle().paint(painter, mark);
+        titleRect.setRight(mark.left() - spacing * 2);
+    }
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                       titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                              Qt::ElideRight, area.width()));
+                                              Qt::ElideRight, titleRect.width()));
     painter->setFont(subFont);
     const QFontMetrics subMetrics(subFont);
     const QRect subRect(area.left(), titleRect.bottom() + 1 + spacing, area.width(),

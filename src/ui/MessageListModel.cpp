@@ -3,11 +3,48 @@
 #include "model/Calendar.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent)
     : QAbstractListModel(parent), m_store(store), m_clock(clock)
 {
     connect(&store, &PlanStore::messagesChanged, this, &MessageListModel::update);
+    connect(&store, &PlanStore::logChanged, this, &MessageListModel::collectFailures);
+    collectFailures();
     update();
+}
+
+void MessageListModel::collectFailures()
+{
+    m_failures.clear();
+    for (const LogEntry& entry : m_store.log()) {
+        if (entry.ok)
+            m_failures.remove(entry.title);
+        else
+            m_failures.insert(entry.title, entry);
+    }
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+std::optional<QString> MessageListModel::attention(const PlannedMessage& message) const
+{
+    const auto failure = m_failures.constFind(message.title);
+    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
+        return std::nullopt;
+    return failure->note;
+}
+
+void MessageListModel::acknowledge(const QUuid& id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    const auto failure = m_failures.constFind(m_rows[size_t(row)].message.title);
+    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
+        return;
+    m_acknowledged.insert(failure->id);
+    Q_EMIT dataChanged(index(row), index(row));
 }
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
@@ -22,11 +59,19 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        return MessageOrder::title(row.message);
     case Qt::AccessibleTextRole:
+        if (attention(row.message))
+            return tr("%1, needs attention").arg(MessageOrder::title(row.message));
         return MessageOrder::title(row.message);
     case SubtitleRole:
+        return attention(row.message).value_or(MessageOrder::sub(row.message, row.next));
     case Qt::ToolTipRole:
+        if (const std::optional<QString> why = attention(row.message))
+            return *why + u'\n' + MessageOrder::sub(row.message, row.next);
         return MessageOrder::sub(row.message, row.next);
+    case AttentionRole:
+        return attention(row.message).has_value();
     case PausedRole:
         return row.message.paused;
     case IdRole:
@@ -42,6 +87,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
     names.insert(SubtitleRole, "subtitle");
     names.insert(PausedRole, "paused");
     names.insert(IdRole, "id");
+    names.insert(AttentionRole, "attention");
     return names;
 }
 
@@ -73,9 +119,29 @@ void MessageListModel::update()
     const auto keys = m_cache.keys(messages, m_clock.now(), Calendar::current());
     std::vector<Row> rows;
     rows.reserve(keys.size());
-    for (qsizetype i : MessageOrder::sorted(keys))
-        rows.push_back(Row{messages[i], keys[size_t(i)]});
+    for (qsizetype i : MessageOrder::sorted(keys)) {
+        if (m_filter.isEmpty() || matches(messages[i], m_filter))
+            rows.push_back(Row{messages[i], keys[size_t(i)]});
+    }
     apply(std::move(rows));
+}
+
+void MessageListModel::setFilter(const QString& text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    update();
+}
+
+bool MessageListModel::matches(const PlannedMessage& message, QStringView text)
+{
+    const auto has = [text](const QString& field) {
+        return field.contains(text, Qt::CaseInsensitive);
+    };
+    return has(message.title) || has(message.text) ||
+           std::any_of(message.recipients.cbegin(), message.recipients.cend(),
+                       [&](const Recipient& r) { return has(r.name) || has(r.address); });
 }
 
 void MessageListModel::apply(std::vector<Row> rows)

@@ -1,14 +1,23 @@
 #include "ui/QuillonVantaApp.h"
 
+#include "model/Calendar.h"
 #include "platform/Desktop.h"
+#include "platform/PlatformWords.h"
+#include "platform/SystemClock.h"
+#include "scheduler/HandOver.h"
 #include "scheduler/Planner.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageOrder.h"
 #include "ui/PlanFileBanner.h"
 #include "ui/Symbols.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <utility>
 
 QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments,
                                  std::optional<QString> folder, QObject* parent)
@@ -21,7 +30,88 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
     connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
             &QuillonVantaApp::noticeSaveProblem);
     noticeSaveProblem();
+    m_logSeen = m_planner->store().log().size();
+    connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::collectFailures);
     setUpTray();
+}
+
+namespace {
+
+bool isMissed(const LogEntry& entry)
+{
+    return entry.note.startsWith(PlatformWords::missedPrefix());
+}
+
+// A failure that the notice of the moment already told (a hand-over), or that is no failure of a
+// send (the clock found set back): no second notice.
+bool toldElsewhere(const LogEntry& entry)
+{
+    return entry.note.startsWith(HandOver::failurePrefix) ||
+           entry.note.startsWith(Planner::clockAheadPrefix);
+}
+
+} // namespace
+
+void QuillonVantaApp::collectFailures()
+{
+    const QList<LogEntry>& log = m_planner->store().log();
+    // A log that shrank was replaced whole (another plan file): nothing in it is new.
+    const qsizetype from = log.size() < m_logSeen ? log.size() : m_logSeen;
+    m_logSeen = log.size();
+    const bool queued = !m_failures.isEmpty();
+    for (qsizetype at = from; at < log.size(); ++at) {
+        if (!log[at].ok && !toldElsewhere(log[at]))
+            m_failures.append(log[at]);
+    }
+    if (!queued && !m_failures.isEmpty())
+        QMetaObject::invokeMethod(this, &QuillonVantaApp::postFailureNotices, Qt::QueuedConnection);
+}
+
+void QuillonVantaApp::postFailureNotices()
+{
+    const QList<LogEntry> failures = std::exchange(m_failures, {});
+    Desktop* desktop = m_planner->platform().desktop;
+    if (!desktop)
+        return;
+    const auto tell = [this, desktop](const LogEntry& entry) {
+        desktop->notifyWithAction(tr("Not sent: %1").arg(entry.title), entry.note, tr("Show"),
+                                  [this, title = entry.title] { showMessage(title); });
+    };
+    QList<LogEntry> missed;
+    QStringList told;
+    for (const LogEntry& entry : failures) {
+        if (isMissed(entry)) {
+            missed.append(entry);
+            continue;
+        }
+        // A send to several people that failed for each is one notice, with the first reason.
+        if (told.contains(entry.title))
+            continue;
+        told.append(entry.title);
+        tell(entry);
+    }
+    if (missed.size() == 1) {
+        tell(missed.constFirst());
+    } else if (missed.size() > 1) {
+        desktop->notifyWithAction(tr("Quillon Vanta"), PlatformWords::missedMany(missed.size()),
+                                  tr("Show history"), [this] {
+                                      showWindow();
+                                      windows().constLast()->setShowLog(true);
+                                  });
+    }
+}
+
+void QuillonVantaApp::showMessage(const QString& title)
+{
+    showWindow();
+    MainWindow* window = windows().constLast();
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (message.title == title) {
+            window->setPick(message.id);
+            return;
+        }
+    }
+    window->setShowLog(true);
 }
 
 void QuillonVantaApp::noticeSaveProblem()
@@ -51,6 +141,9 @@ MainWindow* QuillonVantaApp::openWindow()
     auto* window = new MainWindow(*m_planner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &MainWindow::newWindowRequested, this, &QuillonVantaApp::openWindow);
+    // Queued: the window is gone from the list only once it is destroyed.
+    connect(window, &QObject::destroyed, this, &QuillonVantaApp::lastWindowClosed,
+            Qt::QueuedConnection);
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
@@ -89,11 +182,25 @@ QList<MainWindow*> QuillonVantaApp::windows() const
     return open;
 }
 
+void QuillonVantaApp::lastWindowClosed()
+{
+    Desktop* desktop = m_planner->platform().desktop;
+    if (!windows().isEmpty() || m_closeNoticed || !desktop)
+        return;
+    m_closeNoticed = true;
+    const QString reopen = m_tray ? tr("Its icon in the system tray opens it again")
+                                  : tr("Start it again to see its window");
+    desktop->notify(tr("Quillon Vanta is still running"),
+                    tr("Planned messages go out only while it runs. %1; to stop it, choose Quit in "
+                       "its File menu.")
+                        .arg(reopen));
+}
+
 void QuillonVantaApp::setUpTray()
 {
-    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
-    QApplication::setQuitOnLastWindowClosed(!tray);
-    if (!tray)
+    // Closing the last window never quits: the planner must keep running.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_trayMenu = std::make_unique<QMenu>();
     QAction* open = m_trayMenu->addAction(tr("Open Quillon Vanta"));
@@ -101,12 +208,84 @@ void QuillonVantaApp::setUpTray()
     connect(open, &QAction::triggered, this, &QuillonVantaApp::showWindow);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
     m_tray = std::make_unique<QSystemTrayIcon>(Symbols::app());
-    m_tray->setToolTip(tr("Quillon Vanta"));
     m_tray->setContextMenu(m_trayMenu.get());
+    refreshTray();
+    connect(&m_planner->store(), &PlanStore::messagesChanged, this, &QuillonVantaApp::refreshTray);
+    connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::refreshTray);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger)
                     showWindow();
             });
     m_tray->show();
+}
+
+bool QuillonVantaApp::needsAttention() const
+{
+    QHash<QString, bool> failed; // by title: whether the latest outcome failed
+    for (const LogEntry& entry : m_planner->store().log())
+        failed.insert(entry.title, !entry.ok);
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (failed.value(message.title))
+            return true;
+    }
+    return false;
+}
+
+QString QuillonVantaApp::trayToolTip() const
+{
+    const Clock* clock = m_planner->platform().clock;
+    const Instant now = (clock ? *clock : SystemClock::shared()).now();
+    const Calendar calendar = Calendar::current();
+    std::optional<std::pair<Instant, QString>> next;
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (message.paused)
+            continue;
+        const MessageOrder::Key at = MessageOrder::key(message, now, calendar);
+        if (at && (!next || *at < next->first))
+            next = std::pair{*at, MessageOrder::title(message)};
+    }
+    QString tip = tr("Quillon Vanta");
+    tip += next ? tr("\nNext: %1, %2").arg(next->second, Planner::df(next->first))
+                : tr("\nNothing planned");
+    if (needsAttention())
+        tip += tr("\nA message was not sent: see the history");
+    return tip;
+}
+
+void QuillonVantaApp::refreshTray()
+{
+    if (!m_tray)
+        return;
+    m_tray->setIcon(needsAttention() ? Symbols::appNeedsAttention() : Symbols::app());
+    m_tray->setToolTip(trayToolTip());
+}
+
+QAction* QuillonVantaApp::startAtLoginAction(Desktop* desktop, QObject* parent)
+{
+    auto* action = new QAction(tr("Start at Login"), parent);
+    action->setObjectName(QStringLiteral("startAtLoginAction"));
+    action->setCheckable(true);
+    action->setEnabled(desktop != nullptr);
+    if (!desktop)
+        return action;
+    action->setChecked(desktop->startsAtLogin());
+    // Another window's menu, or the user, may have changed it since.
+    if (auto* menu = qobject_cast<QMenu*>(parent)) {
+        connect(menu, &QMenu::aboutToShow, action, [action, desktop] {
+            const QSignalBlocker quiet(action);
+            action->setChecked(desktop->startsAtLogin());
+        });
+    }
+    connect(action, &QAction::toggled, action, [action, desktop](bool start) {
+        const std::optional<QString> problem = desktop->setStartAtLogin(start);
+        // The tick shows what is true, whatever was asked.
+        const QSignalBlocker quiet(action);
+        action->setChecked(desktop->startsAtLogin());
+        if (problem) {
+            QMessageBox::warning(qobject_cast<QWidget*>(action->parent()), tr("Start at Login"),
+                                 tr("This could not be changed: %1").arg(*problem));
+        }
+    });
+    return action;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LogEntry.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -11,12 +12,19 @@
 
 class MainWindow;
 class Planner;
+class Desktop;
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
 // The application: one planner for the life of the process and any number of windows over it.
-// Where the desktop has a system tray, closing the last window leaves the planner running in the
-// tray, since messages go out only while the app runs; without a tray, closing it quits.
+// Closing the last window leaves the planner running (in the tray where the desktop has one),
+// since messages go out only while the app runs; the first close says so in a notice.
+//
+// What needs the user reaches them as a notice: a send that failed ("Not sent: <title>", with
+// its reason and a button that opens the window on the message) and an occurrence found missed.
+// Entries logged in the same turn of the event loop (one tick) are told together, so a wake
+// after a long sleep gives one notice for all the occurrences it missed.
 class QuillonVantaApp : public QObject {
     Q_OBJECT
 
@@ -37,9 +45,26 @@ public:
     void newMessage();
     QList<MainWindow*> windows() const;
 
+    // The "Start at Login" menu item: checked while the app starts at login, and toggling it
+    // says so to the desktop. Disabled without a desktop.
+    static QAction* startAtLoginAction(Desktop* desktop, QObject* parent);
+
+    // Shows a window on the message of that title, or on the history when none has it.
+    void showMessage(const QString& title);
+
+    // Whether a message's latest outcome failed or was missed (the tray icon's mark).
+    bool needsAttention() const;
+    // The tray's tooltip: the app, the next message that goes out and when, and what needs
+    // attention.
+    QString trayToolTip() const;
+
 private:
     MainWindow* frontWindow();
     void setUpTray();
+    void collectFailures();
+    void postFailureNotices();
+    void lastWindowClosed();
+    void refreshTray();
     // Posts one notice when saves begin to fail.
     void noticeSaveProblem();
 
@@ -49,4 +74,8 @@ private:
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_saveProblemNoticed = false;
+    // How much of the log has been looked at for failures.
+    qsizetype m_logSeen = 0;
+    QList<LogEntry> m_failures;
+    bool m_closeNoticed = false;
 };

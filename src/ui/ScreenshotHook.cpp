@@ -4,6 +4,7 @@
 #include "ui/ImportPreviewDialog.h"
 #include "ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -63,8 +64,20 @@ void armIfAsked(MainWindow* window)
     // Room for the whole editor.
     window->resize(1120, 820);
     QPointer<MainWindow> guarded(window);
-    QTimer::singleShot(settleMilliseconds, window, [guarded, output] {
-        if (guarded)
+    // A picture of one part of the window (QVN_SCREENSHOT_PART, an object name), after pressing
+    // one named button (QVN_SCREENSHOT_CLICK).
+    const QString part = qEnvironmentVariable("QVN_SCREENSHOT_PART");
+    const QString click = qEnvironmentVariable("QVN_SCREENSHOT_CLICK");
+    QTimer::singleShot(settleMilliseconds / 2, window, [guarded, click] {
+        if (auto* button =
+                guarded && !click.isEmpty() ? guarded->findChild<QAbstractButton*>(click) : nullptr)
+            button->click();
+    });
+    QTimer::singleShot(settleMilliseconds, window, [guarded, output, part] {
+        QWidget* shown = guarded && !part.isEmpty() ? guarded->findChild<QWidget*>(part) : nullptr;
+        if (shown)
+            shown->grab().save(output, "PNG");
+        else if (guarded)
             grab(guarded).save(output, "PNG");
         QApplication::quit();
     });

@@ -14,6 +14,7 @@ using Drawing = std::function<void(QPainter&, const QRectF&, const QColor& ink)>
 
 const QColor green(0x34, 0xC7, 0x59);
 const QColor orange(0xFF, 0x95, 0x00);
+const QColor blue(0x0A, 0x84, 0xFF);
 
 // Draws at whatever size is asked, in the text colour of the current palette.
 class DrawnIcon final : public QIconEngine {
@@ -149,6 +150,23 @@ QIcon checkmarkCircle()
     });
 }
 
+QIcon handedOverArrow()
+{
+    return drawn([](QPainter& p, const QRectF& rect, const QColor&) {
+        const QRectF box = square(rect, 0.06);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawEllipse(box);
+        // An arrow leaving to the upper right: the message went on to another app.
+        p.setPen(stroke(Qt::white, box, 0.1));
+        const QPointF from(box.left() + box.width() * 0.3, box.top() + box.height() * 0.7);
+        const QPointF to(box.left() + box.width() * 0.7, box.top() + box.height() * 0.3);
+        p.drawLine(from, to);
+        p.drawLine(to, QPointF(to.x() - box.width() * 0.24, to.y()));
+        p.drawLine(to, QPointF(to.x(), to.y() + box.height() * 0.24));
+    });
+}
+
 QIcon warningTriangle()
 {
     return drawn([](QPainter& p, const QRectF& rect, const QColor&) {
@@ -170,36 +188,59 @@ QIcon warningTriangle()
     });
 }
 
+namespace {
+
+// packaging/io.github.quillonvanta.QuillonVanta.svg, drawn in its own 128-unit coordinates: Qt here
+// has no SVG renderer to read the file with.
+void drawApp(QPainter& p, const QRectF& rect)
+{
+    const QRectF box = square(rect, 0);
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / 128, box.height() / 128);
+    QLinearGradient tile(QPointF(4, 4), QPointF(124, 124));
+    tile.setColorAt(0, QColor(0x2D, 0xB3, 0x8F));
+    tile.setColorAt(1, QColor(0x1F, 0x6F, 0xB8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(4, 4, 120, 120), 26, 26);
+
+    QPainterPath bubble;
+    bubble.addEllipse(QPointF(64, 58), 39, 34);
+    QPainterPath tail;
+    tail.moveTo(37, 78);
+    tail.lineTo(30, 104);
+    tail.lineTo(57, 86);
+    tail.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(bubble.united(tail));
+
+    QPen hands(QColor(0x1F, 0x6F, 0xB8), 7);
+    hands.setCapStyle(Qt::RoundCap);
+    p.setPen(hands);
+    p.drawLine(QPointF(64, 58), QPointF(64, 39));
+    p.drawLine(QPointF(64, 58), QPointF(79, 65));
+    p.restore();
+}
+
+} // namespace
+
 QIcon app()
 {
-    // packaging/io.github.quillonvanta.QuillonVanta.svg, drawn in its own 128-unit coordinates: Qt
-    // here has no SVG renderer to read the file with.
+    return drawn([](QPainter& p, const QRectF& rect, const QColor&) { drawApp(p, rect); });
+}
+
+QIcon appNeedsAttention()
+{
     return drawn([](QPainter& p, const QRectF& rect, const QColor&) {
+        drawApp(p, rect);
+        // An orange dot in the lower right corner, ringed in white to stand off the tile.
         const QRectF box = square(rect, 0);
-        p.translate(box.topLeft());
-        p.scale(box.width() / 128, box.height() / 128);
-        QLinearGradient tile(QPointF(4, 4), QPointF(124, 124));
-        tile.setColorAt(0, QColor(0x2D, 0xB3, 0x8F));
-        tile.setColorAt(1, QColor(0x1F, 0x6F, 0xB8));
-        p.setPen(Qt::NoPen);
-        p.setBrush(tile);
-        p.drawRoundedRect(QRectF(4, 4, 120, 120), 26, 26);
-
-        QPainterPath bubble;
-        bubble.addEllipse(QPointF(64, 58), 39, 34);
-        QPainterPath tail;
-        tail.moveTo(37, 78);
-        tail.lineTo(30, 104);
-        tail.lineTo(57, 86);
-        tail.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(bubble.united(tail));
-
-        QPen hands(QColor(0x1F, 0x6F, 0xB8), 7);
-        hands.setCapStyle(Qt::RoundCap);
-        p.setPen(hands);
-        p.drawLine(QPointF(64, 58), QPointF(64, 39));
-        p.drawLine(QPointF(64, 58), QPointF(79, 65));
+        const double side = box.width() * 0.46;
+        const QRectF dot(box.right() - side, box.bottom() - side, side, side);
+        p.setPen(QPen(Qt::white, std::max(1.0, side * 0.12)));
+        p.setBrush(orange);
+        p.drawEllipse(dot.adjusted(1, 1, -1, -1));
     });
 }
 

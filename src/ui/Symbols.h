@@ -13,8 +13,11 @@ QIcon plus();
 QIcon importList();
 QIcon clock();
 QIcon minusCircle();
-QIcon checkmarkCircle(); // green: sent or handed over
+QIcon checkmarkCircle(); // green: sent
+QIcon handedOverArrow(); // blue: handed over, the user still presses Send
 QIcon warningTriangle(); // orange: failed or missed
 QIcon app();
+// The app's icon with a mark: something in the history needs the user.
+QIcon appNeedsAttention();
 
 } // namespace Symbols

@@ -15,6 +15,9 @@ QString SendError::description() const
     case Kind::noPermission:
         return PlatformWords::accessibilityOff();
     case Kind::notRunning:
+        if (!payload.isEmpty())
+            return QStringLiteral("WhatsApp is not open on this computer: neither the WhatsApp "
+                                  "application nor WhatsApp Web in a browser was found.");
         return PlatformWords::whatsAppNotOpen();
     case Kind::composerBusy:
         return QStringLiteral("The message box already held other text, so it was left alone.");
@@ -25,6 +28,34 @@ QString SendError::description() const
     case Kind::noAnswer:
         return QStringLiteral(
             "WhatsApp did not answer in time (is its window open?). Nothing was sent.");
+    case Kind::webNotOpen:
+        return QStringLiteral("WhatsApp Web is not open in a browser on this computer.");
+    case Kind::webInBackground:
+        return QStringLiteral(
+            "WhatsApp Web is open only in a background tab. Bring its tab to the front.");
+    case Kind::twoPages:
+        return QStringLiteral("WhatsApp Web is showing in more than one browser window or tab, "
+                              "so none was used. Close all but one.");
+    case Kind::notLoggedIn:
+        return QStringLiteral(
+            "WhatsApp Web is not logged in: link it by scanning its QR code with your phone.");
+    case Kind::openElsewhere:
+        return QStringLiteral("WhatsApp Web is open in another window or device (it asks to "
+                              "\"use here\"). Nothing was sent.");
+    case Kind::invalidNumber:
+        return QStringLiteral("WhatsApp Web says the number %1 is not on WhatsApp.").arg(payload);
+    case Kind::severalChats:
+        return QStringLiteral("More than one chat is called \"%1\", so none was picked.")
+            .arg(payload);
+    case Kind::textMismatch:
+        return QStringLiteral("The message box did not read back exactly the text, so Send was "
+                              "not pressed. The text was left in the message box.");
+    case Kind::stillPending:
+        return QStringLiteral("WhatsApp Web still shows the message as waiting to be sent (is "
+                              "the computer online?). It may go out later.");
+    case Kind::noKeys:
+        return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
+                              "allows no synthetic keys). Nothing was sent.");
     }
     return {};
 }

@@ -15,6 +15,17 @@ struct SendError {
         notConfirmed,
         screenLocked,
         noAnswer,
+        // WhatsApp Web's own.
+        webNotOpen,
+        webInBackground,
+        twoPages,
+        notLoggedIn,
+        openElsewhere,
+        invalidNumber,
+        severalChats,
+        textMismatch,
+        stillPending,
+        noKeys,
     };
 
     Kind kind = Kind::notConfirmed;
@@ -28,10 +39,27 @@ struct SendError {
     static SendError unsupported(QString reason) { return {Kind::unsupported, std::move(reason)}; }
     static SendError noPermission() { return {Kind::noPermission, {}}; }
     static SendError notRunning() { return {Kind::notRunning, {}}; }
+    // Neither the WhatsApp application nor WhatsApp Web was found.
+    static SendError notRunningAnywhere() { return {Kind::notRunning, QStringLiteral("web")}; }
     static SendError composerBusy() { return {Kind::composerBusy, {}}; }
     static SendError notConfirmed() { return {Kind::notConfirmed, {}}; }
     static SendError screenLocked() { return {Kind::screenLocked, {}}; }
     static SendError noAnswer() { return {Kind::noAnswer, {}}; }
+    static SendError webNotOpen() { return {Kind::webNotOpen, {}}; }
+    static SendError webInBackground() { return {Kind::webInBackground, {}}; }
+    static SendError twoPages() { return {Kind::twoPages, {}}; }
+    static SendError notLoggedIn() { return {Kind::notLoggedIn, {}}; }
+    static SendError openElsewhere() { return {Kind::openElsewhere, {}}; }
+    // The number the send link named.
+    static SendError invalidNumber(QString phone)
+    {
+        return {Kind::invalidNumber, std::move(phone)};
+    }
+    // The chat name that more than one chat carries.
+    static SendError severalChats(QString name) { return {Kind::severalChats, std::move(name)}; }
+    static SendError textMismatch() { return {Kind::textMismatch, {}}; }
+    static SendError stillPending() { return {Kind::stillPending, {}}; }
+    static SendError noKeys() { return {Kind::noKeys, {}}; }
 
     // The text stored as the log note.
     QString description() const;

@@ -1,5 +1,6 @@
 // The real desktop hand-over under a private X server and a private session bus, both started
-// here: xdg-open must deliver each link unchanged to the handler registered for its scheme, the
+// here: xdg-open must deliver each link unchanged to the handler registered for its scheme, a
+// link whose scheme no application opens (or that is too long to pass on) must be refused, the
 // notification service must receive the notice with its title and body, and another program
 // must read the copied text off the clipboard.
 
@@ -48,7 +49,7 @@ private:
 // A scheme handler for the links under test, registered the way a desktop registers one: a
 // desktop entry in XDG_DATA_HOME and a default in XDG_CONFIG_HOME's mimeapps.list. It writes the
 // link it was started with to a file.
-void registerHandler(const QString& root)
+void registerHandler(const QString& root, const QStringList& schemes)
 {
     const QString handler = root + QStringLiteral("/handler.sh");
     QFile script(handler);
@@ -60,8 +61,6 @@ void registerHandler(const QString& root)
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
 
-    const QStringList schemes{QStringLiteral("sms"), QStringLiteral("tg"),
-                              QStringLiteral("mailto")};
     QString mimeTypes;
     QString defaults = QStringLiteral("[Default Applications]\n");
     for (const QString& scheme : schemes) {
@@ -113,8 +112,13 @@ private Q_SLOTS:
     void cleanupTestCase();
     void openLinkDeliversTheExactLink_data();
     void openLinkDeliversTheExactLink();
+    void linkWithoutAnAppIsRefused_data();
+    void linkWithoutAnAppIsRefused();
+    void schemeLookupFollowsTheRegistration();
+    void startAtLoginWritesAnAutostartEntry();
     void clipboardIsReadByAnotherProgram();
     void notifyReachesTheNotificationService();
+    void noticeButtonRunsItsAction();
     void notifyWithoutAServiceIsSilent();
 
 private:
@@ -125,9 +129,12 @@ private:
     std::unique_ptr<QProcess> m_service;
 };
 
+const QStringList handledSchemes{QStringLiteral("sms"), QStringLiteral("tg"),
+                                 QStringLiteral("mailto")};
+
 void TestDesktop::initTestCase()
 {
-    registerHandler(m_root);
+    registerHandler(m_root, handledSchemes);
 }
 
 void TestDesktop::cleanupTestCase()
@@ -161,6 +168,73 @@ void TestDesktop::openLinkDeliversTheExactLink()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caught), 10000);
     QCOMPARE(readFile(caught), QString::fromLatin1(link));
+}
+
+void TestDesktop::linkWithoutAnAppIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<LinkFailure>("failure");
+    QTest::newRow("scheme nobody opens")
+        << QByteArray("callto:+491701234567") << LinkFailure::noApp;
+    // Linux passes no single argument past 128 KiB to a program.
+    QTest::newRow("longer than one argument may be")
+        << QByteArray("sms:+49&body=") + QByteArray(128 * 1024, 'a') << LinkFailure::tooLong;
+}
+
+void TestDesktop::linkWithoutAnAppIsRefused()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(LinkFailure, failure);
+    const QString caught = m_root + QStringLiteral("/link");
+    QFile::remove(caught);
+
+    LinuxDesktop desktop;
+    QCOMPARE(desktop.openLink(QUrl::fromEncoded(link, QUrl::StrictMode)), failure);
+
+    // A link just short enough still reaches the handler, so the refusal above was no accident.
+    const QByteArray shorter = QByteArray("tg://msg?text=") + QByteArray(100 * 1024, 'b');
+    QCOMPARE(desktop.openLink(QUrl::fromEncoded(shorter, QUrl::StrictMode)), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caught), 10000);
+    QCOMPARE(readFile(caught).size(), shorter.size());
+}
+
+void TestDesktop::schemeLookupFollowsTheRegistration()
+{
+    LinuxDesktop desktop;
+    QVERIFY(desktop.opensScheme(QStringLiteral("sms")));
+    QVERIFY(!desktop.opensScheme(QStringLiteral("callto")));
+
+    // The usual desktop: nothing opens sms: links. The lookup sees the change without a restart.
+    registerHandler(m_root, {QStringLiteral("tg"), QStringLiteral("mailto")});
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop.opensScheme(QStringLiteral("sms")), 10000);
+    QVERIFY(desktop.opensScheme(QStringLiteral("tg")));
+    QCOMPARE(desktop.openLink(QUrl(QStringLiteral("sms:+49&body=Hi"))), LinkFailure::noApp);
+
+    registerHandler(m_root, handledSchemes);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.opensScheme(QStringLiteral("sms")), 10000);
+}
+
+void TestDesktop::startAtLoginWritesAnAutostartEntry()
+{
+    const QString entry = m_root + QStringLiteral("/config/autostart/quillon-vanta.desktop");
+    LinuxDesktop desktop;
+    QVERIFY(!desktop.startsAtLogin());
+
+    QCOMPARE(desktop.setStartAtLogin(true), std::nullopt);
+    QVERIFY(desktop.startsAtLogin());
+    const QString text = readFile(entry);
+    QVERIFY2(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() +
+                           QStringLiteral("\" --background\n")),
+             qPrintable(text));
+    QCOMPARE(desktop.setStartAtLogin(true), std::nullopt); // again: still one entry
+    QVERIFY(desktop.startsAtLogin());
+
+    QCOMPARE(desktop.setStartAtLogin(false), std::nullopt);
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!desktop.startsAtLogin());
+    QCOMPARE(desktop.setStartAtLogin(false), std::nullopt);
 }
 
 void TestDesktop::clipboardIsReadByAnotherProgram()
@@ -225,7 +299,7 @@ void TestDesktop::notifyReachesTheNotificationService()
 
     LinuxDesktop desktop;
     desktop.notify(QStringLiteral("Birthday Anna"),
-                   QStringLiteral("Ready to send in SMS / iMessage. Press Send."));
+                   QStringLiteral("Ready to send in SMS. Press Send."));
 
     QList<QVariantList> calls;
     QTRY_VERIFY_WITH_TIMEOUT((calls = notifyCalls()).size() == 1, 10000);
@@ -234,11 +308,53 @@ void TestDesktop::notifyReachesTheNotificationService()
     QCOMPARE(call.at(0).toString(), QStringLiteral("Quillon Vanta"));
     QCOMPARE(call.at(1).toUInt(), 0u);
     QCOMPARE(call.at(3).toString(), QStringLiteral("Birthday Anna"));
-    QCOMPARE(call.at(4).toString(), QStringLiteral("Ready to send in SMS / iMessage. Press Send."));
+    QCOMPARE(call.at(4).toString(), QStringLiteral("Ready to send in SMS. Press Send."));
     QCOMPARE(call.at(5).toStringList(), QStringList());
     const auto hints = qdbus_cast<QVariantMap>(call.at(6).value<QDBusArgument>());
     QCOMPARE(hints, (QVariantMap{{QStringLiteral("suppress-sound"), true}}));
     QCOMPARE(call.at(7).toInt(), -1);
+}
+
+void TestDesktop::noticeButtonRunsItsAction()
+{
+    // Continues on the mock service that the test above started.
+    LinuxDesktop desktop;
+    QStringList ran;
+    desktop.notifyWithAction(QStringLiteral("Not sent: Birthday"), QStringLiteral("Why"),
+                             QStringLiteral("Show"),
+                             [&ran] { ran.append(QStringLiteral("first")); });
+    desktop.notifyWithAction(QStringLiteral("Not sent: Lunch"), QStringLiteral("Why"),
+                             QStringLiteral("Show"),
+                             [&ran] { ran.append(QStringLiteral("second")); });
+    QList<QVariantList> calls;
+    QTRY_VERIFY_WITH_TIMEOUT((calls = notifyCalls()).size() == 3, 10000);
+    QCOMPARE(calls.at(1).at(5).toStringList(),
+             (QStringList{QStringLiteral("show"), QStringLiteral("Show")}));
+
+    // The service numbers notices from 1: the first test's notice was 1.
+    const auto send = [](uint id, const QString& signal, const QVariant& second) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            notifications, QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        call << notifications << signal
+             << (second.metaType() == QMetaType::fromType<uint>() ? QStringLiteral("uu")
+                                                                  : QStringLiteral("us"))
+             << QVariantList{QVariant::fromValue(id), second};
+        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+    };
+    // A notice that is not ours, a key that is not the button, then the button of the second.
+    QVERIFY(send(1, QStringLiteral("ActionInvoked"), QStringLiteral("show")));
+    QVERIFY(send(3, QStringLiteral("ActionInvoked"), QStringLiteral("other")));
+    QVERIFY(send(3, QStringLiteral("ActionInvoked"), QStringLiteral("show")));
+    QTRY_COMPARE_WITH_TIMEOUT(ran, QStringList{QStringLiteral("second")}, 10000);
+
+    // Once its notice is closed, a button no longer acts.
+    QVERIFY(send(2, QStringLiteral("NotificationClosed"), QVariant::fromValue(2u)));
+    QVERIFY(send(2, QStringLiteral("ActionInvoked"), QStringLiteral("default")));
+    QVERIFY(send(3, QStringLiteral("ActionInvoked"), QStringLiteral("default")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ran, (QStringList{QStringLiteral("second"), QStringLiteral("second")}), 10000);
+    QCOMPARE(ran.size(), 2);
 }
 
 void TestDesktop::notifyWithoutAServiceIsSilent()
@@ -280,6 +396,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("XDG_DATA_HOME", (root.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (root.path() + QStringLiteral("/config")).toUtf8());
+    // Only the handler registered here counts: no application of this machine opens the links.
+    qputenv("XDG_CONFIG_DIRS", (root.path() + QStringLiteral("/none")).toUtf8());
     qputenv("BROWSER", "/bin/false");
     const QString runtime = root.path() + QStringLiteral("/runtime");
     QDir().mkpath(runtime);

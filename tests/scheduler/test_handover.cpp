@@ -49,6 +49,8 @@ private Q_SLOTS:
     void links();
     void steps_data();
     void steps();
+    void linkNoAppTakesIsAFailure_data();
+    void linkNoAppTakesIsAFailure();
     void appendsOneEntryStampedNow();
 
 private:
@@ -67,6 +69,7 @@ void TestHandOver::init()
     m_folder = std::make_unique<QTemporaryDir>();
     m_store = std::make_unique<PlanStore>(m_folder->path());
     m_desktop.calls.clear();
+    m_desktop.linkFailure.reset();
 }
 
 void TestHandOver::cleanup()
@@ -193,12 +196,11 @@ void TestHandOver::steps_data()
     const QString text = QStringLiteral("Hi {first}");
     QTest::newRow("messages")
         << message(Channel::messages, anna, text)
-        << QStringList{
-               QStringLiteral("copy: Hi Anna"),
-               QStringLiteral("open: sms:+491701234567&body=Hi%20Anna"),
-               QStringLiteral("log: Anna Maria, Ben | Handed over: the message is ready in "
-                              "SMS / iMessage. You press Send."),
-               QStringLiteral("notify: Team lunch | Ready to send in SMS / iMessage. Press Send.")};
+        << QStringList{QStringLiteral("copy: Hi Anna"),
+                       QStringLiteral("open: sms:+491701234567&body=Hi%20Anna"),
+                       QStringLiteral("log: Anna Maria, Ben | Handed over: the message is ready in "
+                                      "SMS. You press Send."),
+                       QStringLiteral("notify: Team lunch | Ready to send in SMS. Press Send.")};
     QTest::newRow("telegram")
         << message(Channel::telegram, anna, text)
         << QStringList{
@@ -212,9 +214,10 @@ void TestHandOver::steps_data()
         << QStringList{
                QStringLiteral("copy: Hi Carl"),
                QStringLiteral("open: mailto:c@x.org?subject=&body=Hi%20Carl"),
+               QStringLiteral("log: Carl | Handed over: the message is ready in your e-mail app. "
+                              "You press Send."),
                QStringLiteral(
-                   "log: Carl | Handed over: the message is ready in E-mail. You press Send."),
-               QStringLiteral("notify: Quillon Vanta | Ready to send in E-mail. Press Send.")};
+                   "notify: Quillon Vanta | Ready to send in your e-mail app. Press Send.")};
     QTest::newRow("other app")
         << message(Channel::other, anna, text)
         << QStringList{
@@ -231,6 +234,34 @@ void TestHandOver::steps()
     QFETCH(PlannedMessage, message);
     QFETCH(QStringList, calls);
     QCOMPARE(handOver(message), calls);
+}
+
+void TestHandOver::linkNoAppTakesIsAFailure_data()
+{
+    QTest::addColumn<LinkFailure>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no app for the scheme")
+        << LinkFailure::noApp << QStringLiteral("no app on this computer opens sms: links");
+    QTest::newRow("too long") << LinkFailure::tooLong
+                              << QStringLiteral("the message is too long to open in another app");
+    QTest::newRow("opener not started")
+        << LinkFailure::notOpened << QStringLiteral("the sms: link could not be opened");
+}
+
+void TestHandOver::linkNoAppTakesIsAFailure()
+{
+    QFETCH(LinkFailure, failure);
+    QFETCH(QString, reason);
+    m_desktop.linkFailure = failure;
+
+    const QString note = QStringLiteral("Not handed over: ") + reason +
+                         QStringLiteral(". The text is on the clipboard.");
+    QCOMPARE(handOver(message(Channel::messages, anna, QStringLiteral("Hi {first}"))),
+             (QStringList{QStringLiteral("copy: Hi Anna"),
+                          QStringLiteral("open: sms:+491701234567&body=Hi%20Anna"),
+                          QStringLiteral("log: Anna Maria, Ben | ") + note,
+                          QStringLiteral("notify: Team lunch | ") + note}));
+    QVERIFY(!m_store->log().constLast().ok);
 }
 
 void TestHandOver::appendsOneEntryStampedNow()

@@ -353,7 +353,8 @@ void TestSendJob::channelDrivesItsOwnApplication_data()
     QTest::addColumn<Channel>("channel");
     QTest::addColumn<QString>("note");
     QTest::newRow("WhatsApp Business") << Channel::whatsappBusiness << QStringLiteral("Sent");
-    QTest::newRow("WhatsApp") << Channel::whatsapp << PlatformWords::whatsAppNotOpen();
+    // Neither the application nor WhatsApp Web: the note names both.
+    QTest::newRow("WhatsApp") << Channel::whatsapp << SendError::notRunningAnywhere().description();
 }
 
 void TestSendJob::channelDrivesItsOwnApplication()

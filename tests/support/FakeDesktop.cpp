@@ -7,9 +7,15 @@ void FakeDesktop::copyToClipboard(const QString& text)
     calls.append(QStringLiteral("copy: ") + text);
 }
 
-void FakeDesktop::openLink(const QUrl& link)
+bool FakeDesktop::opensScheme(const QString&)
+{
+    return linkFailure != LinkFailure::noApp;
+}
+
+std::optional<LinkFailure> FakeDesktop::openLink(const QUrl& link)
 {
     calls.append(QStringLiteral("open: ") + QString::fromLatin1(link.toEncoded()));
+    return linkFailure;
 }
 
 void FakeDesktop::bringToFront()
@@ -20,6 +26,14 @@ void FakeDesktop::bringToFront()
 void FakeDesktop::notify(const QString& title, const QString& body)
 {
     calls.append(QStringLiteral("notify: ") + title + QStringLiteral(" | ") + body);
+}
+
+void FakeDesktop::notifyWithAction(const QString& title, const QString& body, const QString& action,
+                                   std::function<void()> onAction)
+{
+    calls.append(QStringLiteral("notify: ") + title + QStringLiteral(" | ") + body +
+                 QStringLiteral(" [") + action + u']');
+    lastAction = std::move(onAction);
 }
 
 void FakeDesktop::requestNotificationPermission()

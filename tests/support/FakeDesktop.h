@@ -8,14 +8,28 @@ namespace Support {
 
 // A desktop that records what was asked of it, in order, one readable line per call:
 // "copy: <text>", "open: <encoded link>", "front", "notify: <title> | <body>", "permission".
+// Every link opens unless `linkFailure` says why none does.
 class FakeDesktop final : public Desktop {
 public:
     QStringList calls;
+    std::optional<LinkFailure> linkFailure;
 
     void copyToClipboard(const QString& text) override;
-    void openLink(const QUrl& link) override;
+    bool opensScheme(const QString& scheme) override;
+    std::optional<LinkFailure> openLink(const QUrl& link) override;
     void bringToFront() override;
     void notify(const QString& title, const QString& body) override;
+    // Recorded as "notify: <title> | <body> [<action>]"; the last one's action is kept to run.
+    void notifyWithAction(const QString& title, const QString& body, const QString& action,
+                          std::function<void()> onAction) override;
+    std::function<void()> lastAction;
+    bool atLogin = false;
+    bool startsAtLogin() override { return atLogin; }
+    std::optional<QString> setStartAtLogin(bool start) override
+    {
+        atLogin = start;
+        return std::nullopt;
+    }
     void requestNotificationPermission() override;
 };
 

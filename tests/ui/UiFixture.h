@@ -17,9 +17,19 @@ public:
     QList<QUrl> links;
 
     void copyToClipboard(const QString&) override {}
-    void openLink(const QUrl& link) override { links.append(link); }
+    bool opensScheme(const QString&) override { return true; }
+    std::optional<LinkFailure> openLink(const QUrl& link) override
+    {
+        links.append(link);
+        return std::nullopt;
+    }
     void bringToFront() override {}
+    bool startsAtLogin() override { return false; }
+    std::optional<QString> setStartAtLogin(bool) override { return std::nullopt; }
     void notify(const QString&, const QString&) override {}
+    void notifyWithAction(const QString&, const QString&, const QString&,
+                          std::function<void()>) override
+    {}
     void requestNotificationPermission() override {}
 };
 

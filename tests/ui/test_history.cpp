@@ -3,6 +3,8 @@
 #include "UiFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
@@ -11,7 +13,8 @@
 
 namespace {
 
-LogEntry entry(Instant at, const QString& title, const QString& to, bool ok, const QString& note)
+LogEntry entry(Instant at, const QString& title, const QString& to, bool ok, const QString& note,
+               Channel channel = Channel::whatsapp)
 {
     LogEntry e;
     e.at = at;
@@ -19,7 +22,35 @@ LogEntry entry(Instant at, const QString& title, const QString& to, bool ok, con
     e.to = to;
     e.ok = ok;
     e.note = note;
+    e.channel = channel;
     return e;
+}
+
+// One of each outcome, oldest first: sent, handed over, missed, and a second sent.
+QList<LogEntry> mixedLog(const UiFixture& f)
+{
+    return {
+        entry(f.at(3, 9), u"Birthday"_qs, u"Anna"_qs, true, u"Sent"_qs),
+        entry(f.at(3, 10), u"Lunch, \"Friday\""_qs, u"Ben, Carl"_qs, true,
+              u"Handed over: the message is ready in SMS. You press Send."_qs, Channel::messages),
+        entry(f.at(3, 11), u"Birthday"_qs, u"Anna"_qs, false,
+              u"Missed: this computer was asleep\nor the app was closed."_qs),
+        entry(f.at(3, 12), u"Report"_qs, u"Team"_qs, true, u"Sent"_qs, Channel::whatsappBusiness)};
+}
+
+void pick(QComboBox* box, const QString& text)
+{
+    const int at = box->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    box->setCurrentIndex(at);
+}
+
+QStringList headings(const QAbstractItemModel& rows)
+{
+    QStringList out;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        out.append(rows.index(row, 0).data().toString());
+    return out;
 }
 
 // The symbol's colour where it is most saturated.
@@ -100,6 +131,102 @@ private Q_SLOTS:
         sheet.show();
         f.store().setLog({entry(f.at(3, 9), u"A"_qs, u"B"_qs, true, u"Sent"_qs)});
         QVERIFY(!sheet.findChild<QLabel*>(u"historyEmpty"_qs)->isVisible());
+    }
+
+    void threeOutcomesEachWithSymbolAndName()
+    {
+        UiFixture f;
+        f.store().setLog(mixedLog(f));
+        HistoryModel rows(f.store());
+        struct Row {
+            QString name;
+            int hueFrom, hueTo;
+        };
+        // Newest first: sent (WhatsApp Business), missed, handed over, sent.
+        const QList<Row> expected{{u"Sent"_qs, 100, 160},
+                                  {u"Not sent"_qs, 20, 45},
+                                  {u"Handed over"_qs, 195, 225},
+                                  {u"Sent"_qs, 100, 160}};
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex index = rows.index(row, 0);
+            const QString name = index.data(Qt::AccessibleTextRole).toString();
+            QVERIFY2(name.startsWith(expected[row].name + u": "_qs), qPrintable(name));
+            const QColor colour = tint(index);
+            QVERIFY2(colour.hue() > expected[row].hueFrom && colour.hue() < expected[row].hueTo,
+                     qPrintable(colour.name()));
+        }
+        QCOMPARE(rows.index(2, 0).data(Qt::AccessibleTextRole).toString(),
+                 u"Handed over: Lunch, \"Friday\" \u2192 Ben, Carl"_qs);
+    }
+
+    void filterByOutcomeAndMessage()
+    {
+        UiFixture f;
+        f.store().setLog(mixedLog(f));
+        HistoryDialog sheet(f.store());
+        QAbstractItemModelTester tester(sheet.list()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sheet.show();
+        auto* outcome = sheet.findChild<QComboBox*>(u"outcomeFilter"_qs);
+        auto* message = sheet.findChild<QComboBox*>(u"messageFilter"_qs);
+        auto* empty = sheet.findChild<QLabel*>(u"historyEmpty"_qs);
+        const QAbstractItemModel& rows = *sheet.list()->model();
+        QCOMPARE(message->count(), 4); // all, then Birthday, Lunch, Report
+
+        pick(outcome, u"Sent"_qs);
+        QCOMPARE(headings(rows),
+                 (QStringList{u"Report \u2192 Team"_qs, u"Birthday \u2192 Anna"_qs}));
+        pick(outcome, u"Handed over"_qs);
+        QCOMPARE(headings(rows), QStringList{u"Lunch, \"Friday\" \u2192 Ben, Carl"_qs});
+        pick(outcome, u"Not sent or missed"_qs);
+        QCOMPARE(rows.rowCount(), 1);
+
+        pick(outcome, u"All outcomes"_qs);
+        pick(message, u"Birthday"_qs);
+        QCOMPARE(rows.rowCount(), 2);
+        pick(outcome, u"Handed over"_qs);
+        QCOMPARE(rows.rowCount(), 0);
+        QVERIFY(empty->isVisible());
+        QCOMPARE(empty->text(), u"Nothing matches this filter."_qs);
+
+        // A new entry of the message picked shows at once; the pick survives the log's growth.
+        auto log = f.store().log();
+        log.append(entry(f.at(3, 13), u"Birthday"_qs, u"Anna"_qs, true, u"Handed over"_qs,
+                         Channel::telegram));
+        f.store().setLog(log);
+        QCOMPARE(message->currentText(), u"Birthday"_qs);
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(!empty->isVisible());
+    }
+
+    void exportsWhatIsShownAsCsv()
+    {
+        UiFixture f;
+        f.store().setLog(mixedLog(f));
+        HistoryDialog sheet(f.store());
+        QVERIFY(sheet.findChild<QPushButton*>(u"exportButton"_qs));
+        pick(sheet.findChild<QComboBox*>(u"outcomeFilter"_qs), u"All outcomes"_qs);
+        pick(sheet.findChild<QComboBox*>(u"messageFilter"_qs), u"All messages"_qs);
+        const QString path = f.folder.filePath(u"history.csv"_qs);
+        QCOMPARE(sheet.exportTo(path), std::nullopt);
+
+        const auto read = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QCOMPARE(read(),
+                 u"time,title,to,channel,outcome,note\r\n"
+                 "03-03-2025 12:00 PM,Report,Team,WhatsApp Business,Sent,Sent\r\n"
+                 "03-03-2025 11:00 AM,Birthday,Anna,WhatsApp,Not sent,\"Missed: this computer was "
+                 "asleep\nor the app was closed.\"\r\n"
+                 "03-03-2025 10:00 AM,\"Lunch, \"\"Friday\"\"\",\"Ben, Carl\",SMS,Handed over,"
+                 "Handed over: the message is ready in SMS. You press Send.\r\n"
+                 "03-03-2025 9:00 AM,Birthday,Anna,WhatsApp,Sent,Sent\r\n"_qs);
+
+        pick(sheet.findChild<QComboBox*>(u"outcomeFilter"_qs), u"Handed over"_qs);
+        QVERIFY(sheet.exportTo(path) == std::nullopt);
+        QCOMPARE(read().count(u'\n'), 2);
+        QVERIFY(sheet.exportTo(f.folder.filePath(u"no/such/folder.csv"_qs)).has_value());
     }
 };
 

@@ -249,8 +249,9 @@ private Q_SLOTS:
     {
         UiFixture f;
         QuillonVantaApp app(f.planner.platform(), {}, f.folder.path());
-        // No tray here (offscreen): closing the last window must quit.
-        QCOMPARE(QApplication::quitOnLastWindowClosed(), !QSystemTrayIcon::isSystemTrayAvailable());
+        // No tray here (offscreen): closing the last window still keeps the planner running.
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
         MainWindow* one = app.openWindow();
         one->add();
         MainWindow* two = app.openWindow();

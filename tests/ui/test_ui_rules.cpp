@@ -80,9 +80,8 @@ private Q_SLOTS:
                  u"Each person needs a number with country code; each group needs its name."_qs);
         QCOMPARE(EditorRules::deliverySentence(Channel::telegram),
                  u"At the time, Telegram opens with the message ready and you press Send."_qs);
-        QCOMPARE(
-            EditorRules::deliverySentence(Channel::messages),
-            u"At the time, SMS / iMessage opens with the message ready and you press Send."_qs);
+        QCOMPARE(EditorRules::deliverySentence(Channel::messages),
+                 u"At the time, SMS opens with the message ready and you press Send."_qs);
         QCOMPARE(EditorRules::deliverySentence(Channel::other),
                  u"At the time, the message is copied and you get a notice: paste it into "
                  "Instagram, TikTok, YouTube or any app and post it."_qs);

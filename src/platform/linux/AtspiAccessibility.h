@@ -22,6 +22,11 @@ class AtspiXKeyboard;
 // when that element takes no text are the keys typed with XTest, after focusing the target's
 // window. Shift+Return is a line break.
 //
+// Web pages: the documents (role "document web") of every application, with their address from
+// the document attribute "URI" (Chromium) or "DocURL" (Firefox); the HTML id and class are
+// object attributes. Searches inside a page use the Collection interface, which the browser
+// answers in one request (an attribute rule works only with MATCH_ANY, so that is used).
+//
 // The application with an identifier is the one on the accessibility bus whose process carries
 // that application id (see AtspiAppId). Trust is the bus's "IsEnabled" switch; the session lock
 // is logind's LockedHint; links open with xdg-open.
@@ -50,6 +55,13 @@ public:
     bool screenLocked() override;
 
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
+
+    QList<WebDocument> webDocuments() override;
+    QList<ElementRef> matches(const ElementRef& root, const ElementQuery& query) override;
+    std::optional<QString> objectAttribute(const ElementRef& element, const QString& name) override;
+    bool hasState(const ElementRef& element, const QString& state) override;
+    bool keyboardHas(char32_t character) override;
+    bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds) override;
 
 private:
     enum class Insertion { inserted, refused, garbled };

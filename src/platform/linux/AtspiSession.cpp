@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -100,23 +101,37 @@ bool screenLocked()
 
 void openLink(const QString& link, double timeoutSeconds)
 {
-    QByteArray program = "xdg-open";
-    QByteArray argument = link.toUtf8();
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    run({QStringLiteral("xdg-open"), link}, timeoutSeconds);
+}
+
+bool run(const QStringList& command, double timeoutSeconds)
+{
+    if (command.isEmpty())
+        return false;
+    std::vector<QByteArray> arguments;
+    for (const QString& argument : command)
+        arguments.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
-        return;
+    if (posix_spawnp(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
 
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + duration<double>(timeoutSeconds);
     while (true) {
-        const pid_t done = waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR))
-            return;
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR)
+            return false;
         if (steady_clock::now() >= deadline) {
-            // Still opening: let it finish on its own, and reap it then.
+            // Still busy: let it finish on its own, and reap it then.
             std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-            return;
+            return true;
         }
         std::this_thread::sleep_for(milliseconds(10));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the accessibility layer needs of the desktop session around the bus. Every failure
 // (no session bus, no logind, no xdg-open) reads as the harmless answer.
@@ -18,5 +19,10 @@ bool screenLocked();
 // Opens the link with xdg-open in the application registered for its scheme and waits up to
 // `timeoutSeconds` for xdg-open to finish; what it does after that is not followed.
 void openLink(const QString& link, double timeoutSeconds);
+
+// Runs a program (looked up in PATH) with these arguments and waits up to `timeoutSeconds` for
+// it to end. False when it could not start or ended in failure; true when it succeeded or is
+// still running at the deadline.
+bool run(const QStringList& command, double timeoutSeconds);
 
 } // namespace AtspiSession

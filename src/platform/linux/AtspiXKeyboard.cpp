@@ -298,11 +298,32 @@ bool AtspiXKeyboard::type(qint32 pid, const QString& text)
     return true;
 }
 
+bool AtspiXKeyboard::has(char32_t character)
+{
+    Display* display = m_state->open();
+    if (!display)
+        return false;
+    if (character == U'\n')
+        return true;
+    const KeySym symbol = keysymOf(character);
+    return !m_state->lent.contains(symbol) && XKeysymToKeycode(display, symbol) != 0;
+}
+
 bool AtspiXKeyboard::pressReturn(qint32 pid, bool shift)
 {
     if (!focusWindowOf(pid))
         return false;
     QuietErrors quiet;
     m_state->press(XKeysymToKeycode(m_state->display, XK_Return), shift);
+    return true;
+}
+
+bool AtspiXKeyboard::pressKey(qint32 pid, Key key)
+{
+    if (!focusWindowOf(pid))
+        return false;
+    QuietErrors quiet;
+    const KeySym symbol = key == Key::end ? XK_End : XK_BackSpace;
+    m_state->press(XKeysymToKeycode(m_state->display, symbol), false);
     return true;
 }

@@ -19,8 +19,13 @@ public:
     // Types the text into the process's window; a line feed is Shift+Return. False when there
     // is no X server, no XTest, or no window of that process to focus.
     bool type(qint32 pid, const QString& text);
+    // Whether the keyboard map has a key of its own for the character.
+    bool has(char32_t character);
     // Presses Return (with Shift, a line break) in the process's window.
     bool pressReturn(qint32 pid, bool shift);
+    enum class Key { backspace, end };
+    // Presses an editing key in the process's window.
+    bool pressKey(qint32 pid, Key key);
 
 private:
     struct State;

@@ -1,12 +1,45 @@
 #include "platform/linux/LinuxDesktop.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QVariantMap>
 
-LinuxDesktop::LinuxDesktop(QDBusConnection bus) : m_bus(std::move(bus)) {}
+// GIO names a struct field "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+namespace {
+
+// The longest single argument Linux passes to a program (MAX_ARG_STRLEN, with its NUL): a
+// longer link never reaches xdg-open.
+constexpr qsizetype longestArgument = 128 * 1024 - 1;
+
+const QString notifications = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+// The key of the one button a notice of ours carries; "default" is a click on the notice itself.
+const QString actionKey = QStringLiteral("show");
+const QString defaultKey = QStringLiteral("default");
+
+} // namespace
+
+LinuxDesktop::LinuxDesktop(QDBusConnection bus) : m_bus(std::move(bus))
+{
+    m_bus.connect(notifications, notificationsPath, notifications, QStringLiteral("ActionInvoked"),
+                  this, SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(notifications, notificationsPath, notifications,
+                  QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
+}
 
 void LinuxDesktop::setBringToFront(std::function<void()> bringToFront)
 {
@@ -19,9 +52,76 @@ void LinuxDesktop::copyToClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-void LinuxDesktop::openLink(const QUrl& link)
+bool LinuxDesktop::opensScheme(const QString& scheme)
 {
-    QDesktopServices::openUrl(link);
+    // The freedesktop lookup xdg-open also follows: the default in mimeapps.list, else any
+    // installed application that lists x-scheme-handler/<scheme>.
+    const QByteArray name = scheme.toUtf8();
+    GAppInfo* app = g_app_info_get_default_for_uri_scheme(name.constData());
+    if (!app)
+        return false;
+    g_object_unref(app);
+    return true;
+}
+
+std::optional<LinkFailure> LinuxDesktop::openLink(const QUrl& link)
+{
+    if (link.toEncoded().size() > longestArgument)
+        return LinkFailure::tooLong;
+    if (!opensScheme(link.scheme()))
+        return LinkFailure::noApp;
+    if (!QDesktopServices::openUrl(link))
+        return LinkFailure::notOpened;
+    return std::nullopt;
+}
+
+namespace {
+
+QString autostartEntry()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/quillon-vanta.desktop");
+}
+
+// A desktop entry's Exec argument: quoted, with the characters special inside quotes escaped,
+// then every backslash doubled, since a desktop entry's values are unescaped once before the
+// Exec line's own quoting is read.
+QString execArgument(QString argument)
+{
+    for (const char* special : {"\\", "\"", "`", "$"})
+        argument.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    argument.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    return u'"' + argument + u'"';
+}
+
+} // namespace
+
+bool LinuxDesktop::startsAtLogin()
+{
+    return QFile::exists(autostartEntry());
+}
+
+std::optional<QString> LinuxDesktop::setStartAtLogin(bool start)
+{
+    const QString path = autostartEntry();
+    if (!start) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            return QStringLiteral("could not remove ") + path;
+        return std::nullopt;
+    }
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return QStringLiteral("could not create the folder of ") + path;
+    const QByteArray entry =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3\n"
+                       "Icon=quillon-vanta\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n")
+            .arg(appName, execArgument(QCoreApplication::applicationFilePath()), backgroundArgument)
+            .toUtf8();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(entry) != entry.size() || !file.flush())
+        return QStringLiteral("could not write ") + path + QStringLiteral(": ") +
+               file.errorString();
+    return std::nullopt;
 }
 
 void LinuxDesktop::bringToFront()
@@ -30,15 +130,48 @@ void LinuxDesktop::bringToFront()
         m_bringToFront();
 }
 
+QDBusMessage LinuxDesktop::noticeCall(const QString& title, const QString& body,
+                                      const QStringList& actions) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(notifications, notificationsPath,
+                                                       notifications, QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("suppress-sound"), true}};
+    call << appName << 0u << QString() << title << body << actions << hints << -1;
+    return call;
+}
+
 void LinuxDesktop::notify(const QString& title, const QString& body)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("suppress-sound"), true}};
-    call << appName << 0u << QString() << title << body << QStringList() << hints << -1;
     // Fire and forget: the reply, or the error of a missing service or bus, is never read, and
     // the GUI thread never waits on the bus.
-    m_bus.send(call);
+    m_bus.send(noticeCall(title, body, {}));
+}
+
+void LinuxDesktop::notifyWithAction(const QString& title, const QString& body,
+                                    const QString& action, std::function<void()> onAction)
+{
+    // The reply carries the notice's number; it is awaited without blocking the GUI thread.
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(noticeCall(title, body, {actionKey, action})), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, run = std::move(onAction)](QDBusPendingCallWatcher* call) {
+                const QDBusPendingReply<uint> reply = *call;
+                if (!reply.isError())
+                    m_actions.insert(reply.value(), run);
+                call->deleteLater();
+            });
+}
+
+void LinuxDesktop::actionInvoked(uint id, const QString& key)
+{
+    if (key != actionKey && key != defaultKey)
+        return;
+    const std::function<void()> run = m_actions.value(id);
+    if (run)
+        run();
+}
+
+void LinuxDesktop::notificationClosed(uint id, uint)
+{
+    m_actions.remove(id);
 }

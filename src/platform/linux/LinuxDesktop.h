@@ -4,12 +4,20 @@
 
 #include <functional>
 #include <QDBusConnection>
+#include <QHash>
+#include <QObject>
 
 // The hand-over facilities of a freedesktop session: the clipboard, links opened through
 // xdg-open and the handler registered for their scheme, the main window brought forward, and
-// notices through the notification service on the session bus. Nothing here reports failure: a
-// missing notification service or window simply means nothing is shown. GUI thread only.
-class LinuxDesktop final : public Desktop {
+// notices through the notification service on the session bus. A link is opened only when an
+// application is registered for its scheme: xdg-open reports its own failure to nobody. A missing
+// notification service or window simply means nothing is shown. GUI thread only.
+//
+// A notice's button is named in the Notify call; the service answers with the notice's number,
+// and later names that number in ActionInvoked when the button is pressed.
+class LinuxDesktop final : public QObject, public Desktop {
+    Q_OBJECT
+
 public:
     static inline const QString appName = QStringLiteral("Quillon Vanta");
 
@@ -21,13 +29,30 @@ public:
     void setBringToFront(std::function<void()> bringToFront);
 
     void copyToClipboard(const QString& text) override;
-    void openLink(const QUrl& link) override;
+    bool opensScheme(const QString& scheme) override;
+    std::optional<LinkFailure> openLink(const QUrl& link) override;
     void bringToFront() override;
     void notify(const QString& title, const QString& body) override;
+    void notifyWithAction(const QString& title, const QString& body, const QString& action,
+                          std::function<void()> onAction) override;
+    // An entry in the XDG autostart folder ($XDG_CONFIG_HOME/autostart) that starts this program
+    // with `backgroundArgument`.
+    bool startsAtLogin() override;
+    std::optional<QString> setStartAtLogin(bool start) override;
+    static inline const QString backgroundArgument = QStringLiteral("--background");
     // Desktop notices need no permission here.
     void requestNotificationPermission() override {}
 
+private Q_SLOTS:
+    void actionInvoked(uint id, const QString& key);
+    void notificationClosed(uint id, uint reason);
+
 private:
+    QDBusMessage noticeCall(const QString& title, const QString& body,
+                            const QStringList& actions) const;
+
     QDBusConnection m_bus;
+    // What each shown notice's button does, by the notice's number.
+    QHash<uint, std::function<void()>> m_actions;
     std::function<void()> m_bringToFront;
 };

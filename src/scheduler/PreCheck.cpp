@@ -1,0 +1,31 @@
+#include "scheduler/PreCheck.h"
+
+#include "platform/Accessibility.h"
+#include "platform/PlatformWords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PreCheck {
+
+std::optional<QString> problem(Accessibility& accessibility, const QString& bundle)
+{
+    if (!accessibility.isTrusted())
+        return PlatformWords::accessibilityOff();
+    if (!accessibility.runningApplication(bundle))
+        return PlatformWords::whatsAppNotOpen();
+    if (accessibility.screenLocked())
+        return PlatformWords::screenIsLocked();
+    return std::nullopt;
+}
+
+QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem)
+{
+    const int minutes = std::max(1, int(std::ceil(secondsAhead / 60.0)));
+    const QString when =
+        minutes == 1 ? QStringLiteral("In 1 minute") : QStringLiteral("In %1 minutes").arg(minutes);
+    return when + QStringLiteral(": \u201C") + message.title + QStringLiteral("\u201D over ") +
+           PlatformWords::channelName(message.channel) + QStringLiteral(". ") + problem;
+}
+
+} // namespace PreCheck

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "model/PlannedMessage.h"
+
+#include <optional>
+#include <QString>
+
+class Accessibility;
+
+// The look ahead of a WhatsApp send: a few minutes before an occurrence, what the send will need
+// (the accessibility permission, WhatsApp running, the screen unlocked) is checked, so that the
+// user can still put it right. It asks the accessibility layer, so it runs on the send worker.
+namespace PreCheck {
+
+// How long before an occurrence the check is made.
+constexpr double aheadSeconds = 300.0;
+
+// What the send would lack now, in the words of its failure; none when all is there.
+std::optional<QString> problem(Accessibility& accessibility, const QString& bundle);
+
+// "In 5 minutes: "Birthday card" over WhatsApp. <problem>", the minutes rounded up.
+QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem);
+
+} // namespace PreCheck

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// Everything the WhatsApp Web dialect knows about the page, in one place: when WhatsApp changes
+// its page, this is what to mend. Elements are found by role and by the HTML id of the region
+// they are in; names (which follow the user's WhatsApp language) serve only as hints among
+// candidates already found by structure, with a few translations.
+namespace WebAnchors {
+
+// The page's address; a setting, so that the tests can point the dialect at their own page.
+inline const QString defaultAddress = QStringLiteral("https://web.whatsapp.com");
+// Page titles that identify the page where the browser publishes no address: "WhatsApp", or
+// "(3) WhatsApp" with unread chats.
+inline const QRegularExpression documentTitle(QStringLiteral("^(\\(\\d+\\) )?WhatsApp$"));
+
+// The object attribute that carries the HTML id, and the regions' ids.
+inline const QString idAttribute = QStringLiteral("id");
+inline const QString classAttribute = QStringLiteral("class");
+inline const QString tagAttribute = QStringLiteral("tag");
+// The QR code of the log-in screen is drawn on a canvas (whose role is "image").
+inline const QString qrCodeTag = QStringLiteral("canvas");
+inline const QString openChatRegion = QStringLiteral("main");
+inline const QStringList chatListRegions = {QStringLiteral("pane-side"), QStringLiteral("side")};
+inline const QString sideRegion = QStringLiteral("side");
+inline const QString paneRegion = QStringLiteral("pane-side");
+
+// Roles as the element interface names them.
+inline const QString entryRole = QStringLiteral("entry");
+inline const QString buttonRole = QStringLiteral("AXButton");
+inline const QString dialogRole = QStringLiteral("dialog");
+inline const QString imageRole = QStringLiteral("image");
+inline const QString staticRole = QStringLiteral("static");
+// A chat in the list, and a message in the open chat.
+inline const QStringList chatRowRoles = {QStringLiteral("list item"), QStringLiteral("table row"),
+                                         QStringLiteral("row")};
+inline const QStringList messageRowRoles = {QStringLiteral("table row"), QStringLiteral("row"),
+                                            QStringLiteral("list item")};
+// The class that marks a message the user sent.
+inline const QString outgoingClass = QStringLiteral("message-out");
+// Only the newest messages are looked at.
+constexpr int newestMessages = 4;
+
+// Hints among candidates, with translations (English, Portuguese, Spanish, Indonesian, German,
+// French, Italian).
+inline const QStringList sendNames = {QStringLiteral("Send"),    QStringLiteral("Enviar"),
+                                      QStringLiteral("Kirim"),   QStringLiteral("Senden"),
+                                      QStringLiteral("Envoyer"), QStringLiteral("Invia")};
+inline const QStringList useHereNames = {
+    QStringLiteral("Use here"),       QStringLiteral("Usar aqui"),
+    QStringLiteral("Usar aquí"),      QStringLiteral("Gunakan di sini"),
+    QStringLiteral("Hier verwenden"), QStringLiteral("Utiliser ici"),
+    QStringLiteral("Usa qui")};
+// A message status that has not left the computer yet.
+inline const QStringList pendingNames = {QStringLiteral("Pending"),    QStringLiteral("Pendente"),
+                                         QStringLiteral("Pendiente"),  QStringLiteral("Tertunda"),
+                                         QStringLiteral("Ausstehend"), QStringLiteral("En attente"),
+                                         QStringLiteral("In sospeso")};
+
+// The characters the browsers put into text that a page did not write: the object replacement
+// character for each embedded child, a zero-width no-break space after each emoji (Firefox), and
+// direction marks.
+constexpr QChar embeddedObject(0xFFFC);
+inline const QList<QChar> artefacts = {QChar(0xFEFF), QChar(0x200E), QChar(0x200F)};
+
+// Whether `name` (trimmed) is one of the hints, ignoring case.
+bool hinted(const QStringList& hints, const QString& name);
+
+} // namespace WebAnchors

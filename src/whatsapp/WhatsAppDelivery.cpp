@@ -1,0 +1,31 @@
+#include "whatsapp/WhatsAppDelivery.h"
+
+#include "whatsapp/WebAnchors.h"
+
+QString WhatsAppDelivery::configuredWebAddress()
+{
+    const QString configured = qEnvironmentVariable("QVN_WHATSAPP_WEB");
+    return configured.isEmpty() ? WebAnchors::defaultAddress : configured;
+}
+
+WhatsAppDelivery::WhatsAppDelivery(const QString& bundle, const QString& webAddress,
+                                   Accessibility& accessibility, Clock& clock)
+    : m_accessibility(accessibility), m_native(bundle, accessibility, clock),
+      m_web(webAddress, accessibility, clock)
+{}
+
+std::optional<SendError> WhatsAppDelivery::send(const QString& text,
+                                                const std::optional<QString>& phone,
+                                                const std::optional<QString>& chatName)
+{
+    if (!m_accessibility.isTrusted())
+        return SendError::noPermission();
+    if (m_accessibility.screenLocked())
+        return SendError::screenLocked();
+    if (m_native.running())
+        return m_native.send(text, phone, chatName);
+    const std::optional<SendError> outcome = m_web.send(text, phone, chatName);
+    if (outcome && outcome->kind == SendError::Kind::webNotOpen)
+        return SendError::notRunningAnywhere();
+    return outcome;
+}

@@ -1,0 +1,68 @@
+// The whole app against WhatsApp Web: a plan holding a WhatsApp message due now, to a person and
+// to a group, is sent at the first tick through the look-alike page in Chromium, with no
+// WhatsApp application on the bus, and the history says "Sent" for both. Takes the app's first
+// tick (15 s) and the pause between two recipients in real time. Runs inside
+// tests/platform/a11y-session.
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/SystemClock.h"
+#include "store/PlanStore.h"
+#include "WebFixture.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAppSendsWeb : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sendsADueMessageAtTheFirstTick()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        const QJsonObject page{
+            {u"chats"_s,
+             QJsonArray{QJsonObject{{u"name"_s, u"Family"_s}},
+                        QJsonObject{{u"name"_s, u"Jörg Weiß"_s}, {u"phone"_s, u"31612345678"_s}}}}};
+        WebFixture fixture(WebFixture::Browser::chromium, page);
+        QVERIFY(fixture.start(accessibility));
+
+        QTemporaryDir data;
+        PlannedMessage birthday = PlannedMessage::made(SystemClock::shared().now());
+        birthday.title = u"Jörg's birthday"_s;
+        birthday.recipients = {
+            Recipient{QUuid::createUuid(), u"Jörg Weiß"_s, u"+31 6 1234 5678"_s, false},
+            Recipient{QUuid::createUuid(), u"Family"_s, {}, true}};
+        birthday.text = u"Alles Gute, {first}! 🎂\nBis bald"_s;
+        PlanStore(data.path()).setMessages({birthday});
+
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QVN_DATA_DIR"_s, data.path());
+        environment.insert(u"QVN_WHATSAPP_WEB"_s, fixture.address());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QStringLiteral(QV_APP));
+        QVERIFY(app.waitForStarted());
+
+        const auto logged = [&] {
+            const QList<LogEntry> log = PlanStore(data.path()).log();
+            return log.size() == 2 && std::all_of(log.begin(), log.end(), [](const LogEntry& e) {
+                       return e.ok && e.note == u"Sent"_s;
+                   });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 120000);
+        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
+                                     {u"Jörg Weiß"_s, u"Alles Gute, Jörg! 🎂\nBis bald"_s},
+                                     {u"Family"_s, u"Alles Gute, Family! 🎂\nBis bald"_s}}));
+        app.terminate();
+        QVERIFY(app.waitForFinished());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSendsWeb)
+#include "test_app_sends_web.moc"

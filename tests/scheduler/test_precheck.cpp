@@ -1,0 +1,117 @@
+// The look ahead of a WhatsApp send: five minutes before, what the send will need is checked on
+// the send worker, and a notice says what is missing, once per occurrence.
+
+#include "scheduler/Planner.h"
+#include "scheduler/PreCheck.h"
+#include "support/FakeDesktop.h"
+#include "support/SimulatedWhatsApp.h"
+#include "support/VirtualClock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const Instant nine = Instant::fromUnix(1741161600); // 5 March 2025, 08:00 UTC
+
+PlannedMessage birthday(Instant start, Channel channel = Channel::whatsapp)
+{
+    PlannedMessage message = PlannedMessage::made(start);
+    message.title = QStringLiteral("Birthday card");
+    message.channel = channel;
+    message.text = QStringLiteral("Happy birthday!");
+    Recipient anna;
+    anna.name = QStringLiteral("Anna");
+    anna.address = QStringLiteral("+31 6 1234 5678");
+    message.recipients = {anna};
+    message.paused = false;
+    return message;
+}
+
+using Knobs = Support::SimulatedWhatsApp::Knobs;
+
+Knobs knobs(bool trusted, bool running, bool locked)
+{
+    Knobs knobs;
+    knobs.trusted = trusted;
+    knobs.running = running;
+    knobs.locked = locked;
+    return knobs;
+}
+
+} // namespace
+
+class TestPreCheck : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saysWhatIsMissingOnce_data()
+    {
+        QTest::addColumn<Knobs>("state");
+        QTest::addColumn<QString>("problem"); // empty: nothing is missing
+        QTest::newRow("all there") << knobs(true, true, false) << QString();
+        QTest::newRow("WhatsApp closed")
+            << knobs(true, false, false)
+            << QStringLiteral("WhatsApp is not open on this computer.");
+        QTest::newRow("screen locked")
+            << knobs(true, true, true)
+            << QStringLiteral(
+                   "The screen is locked. Sending needs the computer awake and unlocked.");
+        QTest::newRow("permission off, named first")
+            << knobs(false, false, true)
+            << QStringLiteral("Accessibility permission is off. Turn on assistive technologies in "
+                              "your desktop's Accessibility settings.");
+    }
+
+    void saysWhatIsMissingOnce()
+    {
+        QFETCH(Knobs, state);
+        QFETCH(QString, problem);
+        QTemporaryDir folder;
+        Support::VirtualClock clock{nine};
+        Support::SimulatedWhatsApp whatsApp(clock);
+        whatsApp.knobs = state;
+        Support::FakeDesktop desktop;
+        Planner planner(Platform{&clock, &whatsApp, nullptr, &desktop}, folder.path());
+        PlannedMessage due = birthday(nine + 45);
+        due.title = QStringLiteral("Due");
+        PlannedMessage tooFar = birthday(nine + 301 + 45);
+        tooFar.title = QStringLiteral("Too far");
+        PlannedMessage paused = birthday(nine + 120);
+        paused.paused = true;
+        planner.store().setMessages(
+            {birthday(nine + 300), due, tooFar, paused, birthday(nine + 200, Channel::telegram)});
+
+        // Four ticks, the last of which sends "Due": its outcome comes back through the same
+        // worker, after every check made before it.
+        for (int tick = 0; tick < 4; ++tick) {
+            clock.set(nine + 15 * tick);
+            planner.tick();
+        }
+        QTRY_VERIFY(!planner.store().log().isEmpty());
+        QCoreApplication::processEvents();
+
+        QStringList expected;
+        if (!problem.isEmpty()) {
+            expected = {
+                QStringLiteral("notify: Birthday card | In 5 minutes: \u201CBirthday card"
+                               "\u201D over WhatsApp. ") +
+                    problem,
+                QStringLiteral("notify: Due | In 1 minute: \u201CDue\u201D over WhatsApp. ") +
+                    problem};
+        }
+        QCOMPARE(desktop.calls.filter(QStringLiteral("notify: ")), expected);
+    }
+
+    void minutesRoundUp()
+    {
+        const PlannedMessage message = birthday(nine);
+        QCOMPARE(PreCheck::notice(message, 241, QStringLiteral("X")),
+                 QStringLiteral("In 5 minutes: \u201CBirthday card\u201D over WhatsApp. X"));
+        QCOMPARE(PreCheck::notice(message, 30, QStringLiteral("X")),
+                 QStringLiteral("In 1 minute: \u201CBirthday card\u201D over WhatsApp. X"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreCheck)
+#include "test_precheck.moc"

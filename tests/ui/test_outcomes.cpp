@@ -1,0 +1,240 @@
+// What the app does with an outcome that needs the user: the notices it posts (one for several
+// occurrences missed at once), where their button leads, the sidebar's attention mark, and the
+// notice of the first close, which leaves the planner running.
+
+#include "support/FakeDesktop.h"
+#include "ui/HistoryDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageListModel.h"
+#include "ui/QuillonVantaApp.h"
+#include "UiFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+LogEntry failure(const QString& title, const QString& note, Channel channel = Channel::whatsapp)
+{
+    LogEntry entry;
+    entry.title = title;
+    entry.to = QStringLiteral("Ann");
+    entry.channel = channel;
+    entry.ok = false;
+    entry.note = note;
+    return entry;
+}
+
+LogEntry success(const QString& title)
+{
+    LogEntry entry;
+    entry.title = title;
+    entry.to = QStringLiteral("Ann");
+    entry.note = QStringLiteral("Sent");
+    return entry;
+}
+
+QString missedNote()
+{
+    return QStringLiteral("Missed: this computer was asleep or the app was closed at 03-03-2025 "
+                          "9:00 AM. Not sent. Use Send now if it is still wanted.");
+}
+
+// Appends each entry with its own assignment, as the planner logs during one tick.
+void log(PlanStore& store, const QList<LogEntry>& entries)
+{
+    for (const LogEntry& entry : entries)
+        store.setLog(store.log() + QList<LogEntry>{entry});
+}
+
+QStringList notices(const Support::FakeDesktop& desktop)
+{
+    return desktop.calls.filter(QStringLiteral("notify: "));
+}
+
+} // namespace
+
+class TestOutcomes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noticesForWhatNeedsTheUser_data()
+    {
+        QTest::addColumn<QList<LogEntry>>("entries");
+        QTest::addColumn<QStringList>("expected");
+        const QString closed = QStringLiteral("WhatsApp is not open on this computer.");
+        QTest::newRow("a failed send to two people: one notice, the first reason")
+            << QList<LogEntry>{failure(QStringLiteral("Birthday"), closed),
+                               failure(QStringLiteral("Birthday"), QStringLiteral("Other"))}
+            << QStringList{QStringLiteral("notify: Not sent: Birthday | ") + closed +
+                           QStringLiteral(" [Show]")};
+        QTest::newRow("one missed")
+            << QList<LogEntry>{failure(QStringLiteral("Lunch"), missedNote())}
+            << QStringList{QStringLiteral("notify: Not sent: Lunch | ") + missedNote() +
+                           QStringLiteral(" [Show]")};
+        QTest::newRow("three missed in one tick: one notice")
+            << QList<LogEntry>{failure(QStringLiteral("A"), missedNote()),
+                               failure(QStringLiteral("B"), missedNote(), Channel::telegram),
+                               failure(QStringLiteral("C"), missedNote())}
+            << QStringList{QStringLiteral(
+                   "notify: Quillon Vanta | 3 planned messages were missed while this computer "
+                   "was asleep or the app was closed [Show history]")};
+        QTest::newRow("told already or no failure of a send: no notice")
+            << QList<LogEntry>{failure(QStringLiteral("Sms"),
+                                       QStringLiteral("Not handed over: no app on this computer "
+                                                      "opens sms: links. The text is on the "
+                                                      "clipboard."),
+                                       Channel::messages),
+                               failure(QStringLiteral("Ahead"),
+                                       QStringLiteral("The computer's clock had been set ahead "
+                                                      "when this message last went out.")),
+                               success(QStringLiteral("Fine"))}
+            << QStringList{};
+    }
+
+    void noticesForWhatNeedsTheUser()
+    {
+        QFETCH(QList<LogEntry>, entries);
+        QFETCH(QStringList, expected);
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        log(app.planner().store(), entries);
+        QVERIFY(notices(desktop).isEmpty()); // told once the tick is over, all together
+        QTRY_COMPARE(notices(desktop), expected);
+    }
+
+    void showOpensTheWindowOnTheMessage()
+    {
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        PlanStore& store = app.planner().store();
+        const PlannedMessage first = UiFixture::message(QStringLiteral("First"), f.at(4, 9));
+        const PlannedMessage birthday = UiFixture::message(QStringLiteral("Birthday"), f.at(5, 9));
+        store.setMessages({first, birthday});
+        log(store, {failure(QStringLiteral("Birthday"), QStringLiteral("Screen locked."))});
+        QTRY_VERIFY(desktop.lastAction);
+        QVERIFY(app.windows().isEmpty());
+
+        desktop.lastAction();
+        QCOMPARE(app.windows().size(), 1);
+        MainWindow* window = app.windows().constFirst();
+        QVERIFY(window->isVisible());
+        const auto* list = window->findChild<QListView*>(QStringLiteral("messageList"));
+        QVERIFY(list);
+        QCOMPARE(list->currentIndex().data(MessageListModel::IdRole).toUuid(), birthday.id);
+        // Opened: the row's mark is gone.
+        QVERIFY(!list->currentIndex().data(MessageListModel::AttentionRole).toBool());
+
+        // Several missed: the button opens the history.
+        log(store, {failure(QStringLiteral("A"), missedNote()),
+                    failure(QStringLiteral("B"), missedNote())});
+        QTRY_VERIFY(notices(desktop).size() == 2);
+        desktop.lastAction();
+        QTRY_VERIFY(window->findChild<HistoryDialog*>());
+    }
+
+    void attentionUntilSuccessOrOpened()
+    {
+        UiFixture f;
+        const PlannedMessage birthday = UiFixture::message(QStringLiteral("Birthday"), f.at(5, 9));
+        const PlannedMessage other = UiFixture::message(QStringLiteral("Other"), f.at(6, 9));
+        f.setMessages({birthday, other});
+        MessageListModel model(f.store(), f.clock);
+        const auto row = [&](const PlannedMessage& message) {
+            return model.index(model.rowOf(message.id));
+        };
+        const QString usual = row(birthday).data(MessageListModel::SubtitleRole).toString();
+        QVERIFY(!row(birthday).data(MessageListModel::AttentionRole).toBool());
+
+        log(f.store(), {failure(QStringLiteral("Birthday"), QStringLiteral("Screen locked."))});
+        QVERIFY(row(birthday).data(MessageListModel::AttentionRole).toBool());
+        QCOMPARE(row(birthday).data(MessageListModel::SubtitleRole).toString(),
+                 QStringLiteral("Screen locked."));
+        QCOMPARE(row(birthday).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Birthday, needs attention"));
+        QVERIFY(!row(other).data(MessageListModel::AttentionRole).toBool());
+
+        log(f.store(), {success(QStringLiteral("Birthday"))});
+        QVERIFY(!row(birthday).data(MessageListModel::AttentionRole).toBool());
+        QCOMPARE(row(birthday).data(MessageListModel::SubtitleRole).toString(), usual);
+
+        log(f.store(), {failure(QStringLiteral("Birthday"), missedNote())});
+        QVERIFY(row(birthday).data(MessageListModel::AttentionRole).toBool());
+        model.acknowledge(birthday.id);
+        QVERIFY(!row(birthday).data(MessageListModel::AttentionRole).toBool());
+        // A later failure needs attention again.
+        log(f.store(), {failure(QStringLiteral("Birthday"), QStringLiteral("Again."))});
+        QCOMPARE(row(birthday).data(MessageListModel::SubtitleRole).toString(),
+                 QStringLiteral("Again."));
+    }
+
+    void trayNamesTheNextMessageAndTheAttention()
+    {
+        UiFixture f;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, nullptr}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        PlanStore& store = app.planner().store();
+        QCOMPARE(app.trayToolTip(), QStringLiteral("Quillon Vanta\nNothing planned"));
+        PlannedMessage paused = UiFixture::message(QStringLiteral("Paused"), f.at(3, 11));
+        paused.paused = true;
+        store.setMessages({UiFixture::message(QStringLiteral("Later"), f.at(5, 9)), paused,
+                           UiFixture::message(QStringLiteral("Soon"), f.at(4, 8, 30))});
+        QCOMPARE(app.trayToolTip(),
+                 QStringLiteral("Quillon Vanta\nNext: Soon, 04-03-2025 8:30 AM"));
+        QVERIFY(!app.needsAttention());
+
+        log(store, {failure(QStringLiteral("Gone"), missedNote())}); // no such message now
+        QVERIFY(!app.needsAttention());
+        log(store, {failure(QStringLiteral("Later"), missedNote())});
+        QVERIFY(app.needsAttention());
+        QCOMPARE(app.trayToolTip(), QStringLiteral("Quillon Vanta\nNext: Soon, 04-03-2025 8:30 "
+                                                   "AM\nA message was not sent: see the history"));
+        log(store, {success(QStringLiteral("Later"))});
+        QVERIFY(!app.needsAttention());
+    }
+
+    void startAtLoginShowsWhatIsTrue()
+    {
+        Support::FakeDesktop desktop;
+        desktop.atLogin = true;
+        QObject owner;
+        QAction* action = QuillonVantaApp::startAtLoginAction(&desktop, &owner);
+        QVERIFY(action->isCheckable() && action->isEnabled());
+        QVERIFY(action->isChecked());
+        action->trigger();
+        QVERIFY(!desktop.atLogin);
+        QVERIFY(!action->isChecked());
+        action->trigger();
+        QVERIFY(desktop.atLogin && action->isChecked());
+        QVERIFY(!QuillonVantaApp::startAtLoginAction(nullptr, &owner)->isEnabled());
+    }
+
+    void closingKeepsRunningAndSaysSoOnce()
+    {
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        app.openWindow()->close();
+        QTRY_COMPARE(notices(desktop).size(), 1);
+        QVERIFY(notices(desktop).constFirst().startsWith(
+            QStringLiteral("notify: Quillon Vanta is still running | Planned messages go out "
+                           "only while it runs.")));
+        QPointer<MainWindow> second = app.openWindow();
+        second->close();
+        QTRY_VERIFY(!second);
+        QCoreApplication::processEvents(); // the queued look at what is left
+        QCOMPARE(notices(desktop).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestOutcomes)
+#include "test_outcomes.moc"
