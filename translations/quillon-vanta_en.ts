@@ -529,6 +529,10 @@ See quillon-vanta(1) for more.
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>For WhatsApp Web, start Chromium with --force-renderer-accessibility, or restart Firefox after turning this on.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageListModel</name>

@@ -123,10 +123,19 @@ QWidget* MainWindow::buildSidebar()
                            m_banner);
     why->setWordWrap(true);
     TextStyles::apply(why, TextStyles::callout);
+    // A browser builds a page's accessibility tree only when asked to, even with the bus on.
+    auto* browsers = new QLabel(tr("For WhatsApp Web, start Chromium with "
+                                   "--force-renderer-accessibility, or restart Firefox after "
+                                   "turning this on."),
+                                m_banner);
+    browsers->setObjectName(QStringLiteral("browserAccessibility"));
+    browsers->setWordWrap(true);
+    TextStyles::apply(browsers, TextStyles::caption);
     auto* open = new QPushButton(tr("Open the permission"), m_banner);
     open->setObjectName(QStringLiteral("openPermission"));
     banner->addWidget(needed, 0, Qt::AlignLeft);
     banner->addWidget(why);
+    banner->addWidget(browsers);
     banner->addWidget(open, 0, Qt::AlignLeft);
     auto* bannerRoom = new QVBoxLayout;
     bannerRoom->setContentsMargins(8, 8, 8, 0);

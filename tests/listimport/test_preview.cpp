@@ -252,7 +252,7 @@ private Q_SLOTS:
             << u"E-mail to +31 6 1234 5678"_s;
         QTest::newRow("SMS needs a number")
             << u"Ann,,"_s << int(Channel::messages) << int(Preview::badAddress)
-            << u"SMS / iMessage to Ann"_s;
+            << u"SMS to Ann"_s;
         QTest::newRow("a date not read")
             << u"Ann,+31 6 1234 5678,March 5"_s << w << int(Preview::unreadDate)
             << u"WhatsApp to +31 6 1234 5678"_s;

@@ -5,7 +5,7 @@
 // tests/platform/a11y-session.
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
-#include "store/PlanStore.h"
+#include "support/PlanFiles.h"
 #include "WebFixture.h"
 
 #include <QJsonArray>
@@ -37,7 +37,7 @@ private Q_SLOTS:
             Recipient{QUuid::createUuid(), u"Jörg Weiß"_s, u"+31 6 1234 5678"_s, false},
             Recipient{QUuid::createUuid(), u"Family"_s, {}, true}};
         birthday.text = u"Alles Gute, {first}! 🎂\nBis bald"_s;
-        PlanStore(data.path()).setMessages({birthday});
+        QVERIFY(Support::writePlan(data.path(), {{birthday}, {}}));
 
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -50,7 +50,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForStarted());
 
         const auto logged = [&] {
-            const QList<LogEntry> log = PlanStore(data.path()).log();
+            // Decoded in place: a store here would rewrite the file under the app.
+            const auto plan = Support::readPlan(data.path());
+            const QList<LogEntry> log = plan ? plan->log : QList<LogEntry>{};
             return log.size() == 2 && std::all_of(log.begin(), log.end(), [](const LogEntry& e) {
                        return e.ok && e.note == u"Sent"_s;
                    });
