@@ -104,13 +104,3 @@ BENCHMARK(findKeystroke)
 BENCHMARK(nextTimes)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(preview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(shown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
