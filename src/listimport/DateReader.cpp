@@ -63,10 +63,10 @@ std::optional<DateReader::Reading> DateReader::read(QStringView text)
     for (const Pattern& pattern : m_patterns) {
         if (!separators.fit(pattern.needs))
             continue;
-        if (const auto wall = attempt(pattern, alias)) {
-            const int digits = pattern.hasYear ? yearDigits(text, pattern.yearFirst) : 0;
-            return Reading{*wall, pattern.hasYear, digits, pattern.hasTime};
-        }
+        const YearRun year = pattern.hasYear ? yearRun(text, pattern.yearFirst) : YearRun{};
+        const bool zeroYear = year.digits == 2 && year.value == 0;
+        if (const auto wall = attempt(pattern, alias, zeroYear))
+            return Reading{*wall, pattern.hasYear, year.digits, pattern.hasTime};
     }
     return std::nullopt;
 }
@@ -195,11 +195,11 @@ std::optional<DateReader::Reading> DateReader::readPlain(QStringView text)
     return reading;
 }
 
-int DateReader::yearDigits(QStringView text, bool yearFirst)
+DateReader::YearRun DateReader::yearRun(QStringView text, bool yearFirst)
 {
     const int wanted = yearFirst ? 0 : 2;
     int run = -1;
-    int digits = 0;
+    YearRun year;
     bool inRun = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -211,16 +211,17 @@ int DateReader::yearDigits(QStringView text, bool yearFirst)
         if (digit && !inRun)
             ++run;
         inRun = digit;
-        if (digit && run == wanted)
-            ++digits;
+        // Five digits already make a year the reader refuses; the value stays small.
+        if (digit && run == wanted && ++year.digits <= 5)
+            year.value = year.value * 10 + u_charDigitValue(UChar32(c));
         if (run > wanted && !digit)
             break;
     }
-    return digits;
+    return year;
 }
 
 std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,
-                                                      const icu::UnicodeString& text)
+                                                      const icu::UnicodeString& text, bool zeroYear)
 {
     m_fields->clear();
     m_fields->set(UCAL_YEAR, dayMonthYear);
@@ -228,6 +229,11 @@ std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,
     pattern.format->parse(text, *m_fields, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != text.length())
         return std::nullopt;
+    // "00" parses as the year 0, which the strict calendar refuses (its era years start at 1) when
+    // any field is asked for. The caller places a two-digit year anyway; the fields are checked in
+    // 2000, which has a 29 February as the year 0 has.
+    if (zeroYear)
+        m_fields->set(UCAL_YEAR, dayMonthYear);
     // The strict calendar refuses fields out of range (31 April, hour 24) when asked for them.
     UErrorCode status = U_ZERO_ERROR;
     Calendar::WallTime wall;
@@ -238,6 +244,8 @@ std::optional<Calendar::WallTime> DateReader::attempt(const Pattern& pattern,
     wall.minute = m_fields->get(UCAL_MINUTE, status);
     if (U_FAILURE(status))
         return std::nullopt;
+    if (zeroYear)
+        wall.year = 0;
     return wall;
 }
 

@@ -90,12 +90,17 @@ private:
     static Separators count(QStringView text);
     // The canonical ASCII forms; none where ICU must decide.
     static std::optional<Reading> readPlain(QStringView text);
-    // How many digits the year of a reading of `text` has: the first digit run for the
-    // year-first patterns, the third for the others.
-    static int yearDigits(QStringView text, bool yearFirst);
+    // The digit run that a reading of `text` takes as its year: the first for the year-first
+    // patterns, the third for the others.
+    struct YearRun {
+        int digits = 0;
+        int value = 0;
+    };
+    static YearRun yearRun(QStringView text, bool yearFirst);
 
+    // `zeroYear`: the year is written "00", which ICU reads as the year 0.
     std::optional<Calendar::WallTime> attempt(const Pattern& pattern,
-                                              const icu::UnicodeString& text);
+                                              const icu::UnicodeString& text, bool zeroYear);
 
     std::vector<Pattern> m_patterns;
     std::unique_ptr<icu::GregorianCalendar> m_fields;

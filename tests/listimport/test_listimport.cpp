@@ -240,6 +240,22 @@ private Q_SLOTS:
         QTest::newRow("two-digit year, window's first") << u"05-03-46"_s << QList{1946, 3, 5, 0, 0};
         QTest::newRow("two-digit year, window's last") << u"05.03.45"_s << QList{2045, 3, 5, 0, 0};
         QTest::newRow("two-digit year 00") << u"29/02/00"_s << QList{2000, 2, 29, 0, 0};
+        QTest::newRow("two-digit year 00, dotted") << u"12.08.00"_s << QList{2000, 8, 12, 0, 0};
+        QTest::newRow("two-digit year 99") << u"31/12/99"_s << QList{1999, 12, 31, 0, 0};
+        // Digits of other scripts go to ICU, which reads "00" as the year 0.
+        QTest::newRow("ICU: 00") << u"\u0660\u0665/\u0660\u0663/\u0660\u0660"_s
+                                 << QList{2000, 3, 5, 0, 0};
+        QTest::newRow("ICU: 00, dotted, one-digit day and month")
+            << u"\uFF15.\uFF14.\uFF10\uFF10"_s << QList{2000, 4, 5, 0, 0};
+        QTest::newRow("ICU: 29 February 00") << u"29/02/\uFF10\uFF10"_s << QList{2000, 2, 29, 0, 0};
+        QTest::newRow("ICU: 00 with a time")
+            << u"\uFF10\uFF15-\uFF10\uFF13-\uFF10\uFF10 14:30"_s << QList{2000, 3, 5, 14, 30};
+        QTest::newRow("ICU: 30 February 00") << u"30/02/\uFF10\uFF10"_s << QList<int>{};
+        QTest::newRow("ICU: window's first") << u"05/03/\u0664\u0666"_s << QList{1946, 3, 5, 0, 0};
+        QTest::newRow("ICU: window's last") << u"05/03/\u0664\u0665"_s << QList{2045, 3, 5, 0, 0};
+        QTest::newRow("ICU: 99") << u"05/03/\u0669\u0669"_s << QList{1999, 3, 5, 0, 0};
+        QTest::newRow("ICU: three-digit year") << u"05/03/\u0661\u0669\u0669"_s << QList<int>{};
+        QTest::newRow("ICU: year 0000") << u"05/03/\uFF10\uFF10\uFF10\uFF10"_s << QList<int>{};
         QTest::newRow("two-digit year with a time")
             << u"05-03-90 14:30"_s << QList{1990, 3, 5, 14, 30};
         QTest::newRow("three-digit year") << u"05-03-199"_s << QList<int>{};
@@ -257,6 +273,35 @@ private Q_SLOTS:
                 ? std::nullopt
                 : std::optional(Support::wall(ams, wall[0], wall[1], wall[2], wall[3], wall[4]));
         QCOMPARE(ListImport::date(text, ams, midsummer2025), expected);
+    }
+
+    // The window slides with today: its last year is today's plus 20.
+    void twoDigitYearsSlideWithToday_data()
+    {
+        QTest::addColumn<int>("today");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("year");
+
+        const QString icuZero = u"01/01/\uFF10\uFF10"_s;
+        for (const QString& zero : {u"01/01/00"_s, icuZero}) {
+            const char* path = zero == icuZero ? "ICU" : "plain";
+            QTest::addRow("%s: 00 from 2079", path) << 2079 << zero << 2000;
+            QTest::addRow("%s: 00 from 2080", path) << 2080 << zero << 2100;
+            QTest::addRow("%s: 00 from 1980", path) << 1980 << zero << 2000;
+            QTest::addRow("%s: 00 from 1979", path) << 1979 << zero << 1900;
+        }
+        QTest::newRow("19 from 1999") << 1999 << u"01/01/19"_s << 2019;
+        QTest::newRow("20 from 1999") << 1999 << u"01/01/20"_s << 1920;
+    }
+
+    void twoDigitYearsSlideWithToday()
+    {
+        QFETCH(int, today);
+        QFETCH(QString, text);
+        QFETCH(int, year);
+        const auto read = ListImport::cellDate(text, today);
+        QVERIFY(read);
+        QCOMPARE(read->wall.year, year);
     }
 
     void dayMonthDatesFollowTheCurrentYear()
@@ -300,7 +345,8 @@ private Q_SLOTS:
         for (const QString& text : dateLikeTexts()) {
             const auto reading = reader.read(text);
             const auto expected = freshReading(text);
-            // ICU refuses a written year 0, which the two digits "00" may stand for.
+            // A fresh strict calendar refuses the year 0 that "00" parses to; the reader places
+            // it as a two-digit year.
             if (reading && reading->yearDigits == 2 && reading->wall.year == 0)
                 continue;
             QCOMPARE(reading.has_value(), expected.has_value());
