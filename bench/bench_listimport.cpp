@@ -150,28 +150,63 @@ void changeColumn(benchmark::State& state)
 }
 BENCHMARK(changeColumn)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// A 20 MB list of tiny cells (5 million rows) read, split and previewed on this thread: the
-// worst case for the table's memory, which /usr/bin/time -v shows as the peak.
-void loadTinyCells(benchmark::State& state)
+// The process's peak resident memory so far, in MB (VmHWM): run one load per process to read it.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// A file read, split and previewed on this thread, as the worker does; the file's size and the
+// peak memory are reported beside the time.
+void load(benchmark::State& state, const QByteArray& bytes)
 {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("tiny.csv"));
+    const QString path = folder.filePath(QStringLiteral("list.csv"));
     {
-        QByteArray bytes = "Name,Phone\n";
-        bytes.reserve(20'000'000);
-        while (bytes.size() < 20'000'000)
-            bytes += "a,1\n";
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
             std::abort();
     }
+    const double fileMegabytes = double(bytes.size()) / (1024 * 1024);
     for (auto _ : state) {
         const ListImport::Loaded loaded =
             ListImport::load({path, std::nullopt, {}, {}, amsterdam(), benchNow()}, {});
-        benchmark::DoNotOptimize(loaded.preview->rowCount());
+        benchmark::DoNotOptimize(loaded.preview ? loaded.preview->rowCount() : 0);
     }
+    state.counters["fileMB"] = fileMegabytes;
+    state.counters["peakMB"] = peakMegabytes();
+}
+
+// A 20 MB list of tiny cells (5 million rows): the worst case for the table's memory.
+void loadTinyCells(benchmark::State& state)
+{
+    QByteArray bytes = "Name,Phone\n";
+    bytes.reserve(20'000'000);
+    while (bytes.size() < 20'000'000)
+        bytes += "a,1\n";
+    load(state, bytes);
 }
 BENCHMARK(loadTinyCells)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file of one line just under the size limit: one huge cell (0) or 50 million tiny ones (1).
+void loadOneLine(benchmark::State& state)
+{
+    constexpr qsizetype size = 99'000'000;
+    QByteArray bytes = "Name,Phone,";
+    bytes.reserve(size);
+    const QByteArray fill = state.range(0) == 0 ? "xxxx" : "a,b,";
+    while (bytes.size() < size)
+        bytes += fill;
+    load(state, bytes);
+}
+BENCHMARK(loadOneLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The ticked rows made into messages and added to an empty plan in one assignment.
 void importRows(benchmark::State& state)

@@ -13,6 +13,8 @@ namespace {
 // Data lines looked at to judge what a column holds: enough for any real list, bounded for a
 // huge one.
 constexpr qsizetype sampleLines = 1000;
+constexpr qsizetype headerCells = 1000;
+constexpr qsizetype headerLength = 200;
 // A year that makes every two-digit year readable; only whether a cell reads matters here.
 constexpr int anyYear = 2000;
 
@@ -119,11 +121,16 @@ std::optional<std::pair<qsizetype, qsizetype>> givenAndFamily(const QStringList&
     return std::pair{*given, *family};
 }
 
+QStringList header(const Table& table)
+{
+    return table.lineCells(0, headerCells, headerLength);
+}
+
 Columns initialColumns(const Table& table)
 {
     if (table.lineCount() == 0)
         return {};
-    const QStringList header = table.lineCells(0);
+    const QStringList header = ListImport::header(table);
     Columns columns;
     columns.name = chosen(table, header, nameWords(), anything);
     if (const auto pair = givenAndFamily(header); pair && columns.name == pair->first) {

@@ -20,6 +20,11 @@ struct Columns {
     bool operator==(const Columns&) const = default;
 };
 
+// The header cells a user chooses columns from: the first line's first 1,000 cells, each cut to
+// 200 characters. A list wider than that, or a header cell longer, is no list of people, and a
+// copy of it would cost as much as the file.
+QStringList header(const Table& table);
+
 // The columns a list's header and cells suggest. Each role first takes the header cell its words
 // find, left to right; a column whose header ends in "type" or "label" (an address book's
 // "E-mail 1 - Type"), or whose cells plainly do not hold that role (no number or e-mail address

@@ -112,7 +112,8 @@ Bytes read(const QString& path, const Progress& progress)
         return {{}, tooLarge(), false};
 
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
+    // Room for the last read's chunk as well: growing past it would copy the whole file.
+    bytes.reserve(qsizetype(info.st_size) + chunk);
     for (;;) {
         if (progress && !progress(info.st_size ? double(bytes.size()) / double(info.st_size) : 0))
             return {{}, std::nullopt, true};
@@ -133,7 +134,6 @@ Bytes read(const QString& path, const Progress& progress)
         if (got == 0)
             break;
     }
-    bytes.squeeze();
     return {std::move(bytes), std::nullopt, false};
 }
 

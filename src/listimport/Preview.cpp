@@ -13,7 +13,6 @@ namespace ListImport {
 namespace {
 
 constexpr double undatedDelaySeconds = 3600;
-constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 // Starts compare to the millisecond: a plan file keeps instants as doubles of seconds.
 qint64 millis(Instant instant)
@@ -51,7 +50,7 @@ Preview::Preview(std::shared_ptr<const Table> table, const Calendar& calendar, I
                  const QList<PlannedMessage>& existing)
     : m_table(std::move(table)), m_calendar(calendar), m_now(now)
 {
-    m_header = m_table->lineCount() > 0 ? m_table->lineCells(0) : QStringList();
+    m_header = ListImport::header(*m_table);
     const auto today = m_calendar.wallTime(now);
     m_year = today ? today->year : 2001;
     for (const PlannedMessage& message : existing) {
@@ -59,7 +58,7 @@ Preview::Preview(std::shared_ptr<const Table> table, const Calendar& calendar, I
             m_existing.insert({recipientKey(recipient), millis(message.start)});
     }
     const qsizetype rows = std::max<qsizetype>(0, m_table->lineCount() - 1);
-    m_ticks.assign(size_t(rows), -1);
+    m_rows.assign(size_t(rows), 0);
     m_choices = suggested(*m_table);
     refresh();
 }
@@ -71,7 +70,7 @@ Choices Preview::suggested(const Table& table)
     choices.channel =
         holdsEmail(table, choices.columns.address) ? Channel::email : Channel::whatsapp;
     const auto date = choices.columns.date;
-    choices.birthdays = date && isBirthdayHeader(table.cell(0, *date));
+    choices.birthdays = date && isBirthdayHeader(ListImport::header(table).value(*date));
     return choices;
 }
 
@@ -116,38 +115,30 @@ QString Preview::dateText(qsizetype row) const
     return cell(row, m_choices.columns.date).toString();
 }
 
-void Preview::readDates()
+std::optional<CellDate> Preview::dateOf(qsizetype row) const
 {
-    if (m_datesOf == m_choices.columns.date && m_dates.size() == m_ticks.size())
-        return;
-    m_datesOf = m_choices.columns.date;
-    m_dates.assign(m_ticks.size(), PackedDate{});
-    if (!m_datesOf)
-        return;
-    for (size_t row = 0; row < m_dates.size(); ++row) {
-        const auto read = cellDate(cell(qsizetype(row), m_datesOf), m_year);
-        if (!read)
-            continue;
-        const auto& w = read->wall;
-        m_dates[row] = {w.year,
-                        std::uint8_t(w.month),
-                        std::uint8_t(w.day),
-                        std::uint8_t(w.hour),
-                        std::uint8_t(w.minute),
-                        read->hasYear};
-    }
+    const QStringView text = cell(row, m_choices.columns.date);
+    if (text.isEmpty())
+        return std::nullopt;
+    return cellDate(text, m_year);
 }
 
-std::optional<Instant> Preview::dated(const PackedDate& date) const
+std::optional<Instant> Preview::startOf(const std::optional<CellDate>& date) const
 {
-    if (date.month == 0)
-        return std::nullopt;
+    if (!date)
+        return m_now + undatedDelaySeconds;
+    return dated(*date);
+}
+
+std::optional<Instant> Preview::dated(const CellDate& date) const
+{
     if (m_choices.birthdays) {
         // The next anniversary at the chosen time: adding whole years keeps the wall time and
         // clamps 29 February, as a yearly message does.
-        const int year = date.hasYear ? date.year : m_year;
+        const Calendar::WallTime& w = date.wall;
+        const int year = date.hasYear ? w.year : m_year;
         const Calendar::WallTime birth{
-            year, date.month, date.day, m_choices.time.hour, m_choices.time.minute, 0, 0};
+            year, w.month, w.day, m_choices.time.hour, m_choices.time.minute, 0, 0};
         for (int ahead = 0; ahead < 2; ++ahead) {
             const auto at = m_calendar.adding(Calendar::Unit::year, m_year - year + ahead, birth);
             if (!at)
@@ -158,13 +149,15 @@ std::optional<Instant> Preview::dated(const PackedDate& date) const
         return std::nullopt;
     }
     if (date.hasYear)
-        return m_calendar.instant({date.year, date.month, date.day, date.hour, date.minute, 0, 0});
+        return m_calendar.instant({date.wall.year, date.wall.month, date.wall.day, date.wall.hour,
+                                   date.wall.minute, 0, 0});
     // A day and month fall in the current year; 29 February clamps as a yearly date does.
     return m_calendar.adding(Calendar::Unit::year, m_year - 2000,
-                             Calendar::WallTime{2000, date.month, date.day, 0, 0, 0, 0});
+                             Calendar::WallTime{2000, date.wall.month, date.wall.day, 0, 0, 0, 0});
 }
 
-std::uint8_t Preview::problemsOf(qsizetype row, std::optional<Instant> start) const
+std::uint8_t Preview::problemsOf(qsizetype row, const std::optional<CellDate>& date,
+                                 std::optional<Instant> start) const
 {
     std::uint8_t found = 0;
     const QStringView address = cell(row, m_choices.columns.address);
@@ -174,7 +167,7 @@ std::uint8_t Preview::problemsOf(qsizetype row, std::optional<Instant> start) co
         return noRecipient;
     if (!usable(m_choices.channel, address))
         found |= badAddress;
-    if (!start || (m_dates[size_t(row)].month == 0 && !cell(row, m_choices.columns.date).isEmpty()))
+    if (!start || (!date && !cell(row, m_choices.columns.date).isEmpty()))
         found |= unreadDate;
     if (start && !m_existing.isEmpty() &&
         m_existing.contains({recipientKey(recipientOf(row)), millis(*start)}))
@@ -184,32 +177,26 @@ std::uint8_t Preview::problemsOf(qsizetype row, std::optional<Instant> start) co
 
 void Preview::refresh()
 {
-    readDates();
-    const size_t rows = m_ticks.size();
-    m_starts.assign(rows, none);
-    m_problems.assign(rows, 0);
     m_checkedCount = 0;
-    for (size_t row = 0; row < rows; ++row) {
-        const bool hasDate = m_dates[row].month != 0;
-        const auto at = hasDate ? dated(m_dates[row]) : std::optional(m_now + undatedDelaySeconds);
-        m_starts[row] = at ? at->sinceReference : none;
-        m_problems[row] = problemsOf(qsizetype(row), start(qsizetype(row)));
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const auto date = dateOf(qsizetype(row));
+        const std::uint8_t problems = problemsOf(qsizetype(row), date, startOf(date));
+        m_rows[row] = std::uint8_t((m_rows[row] & ~problemBits) | problems);
         m_checkedCount += checked(qsizetype(row));
     }
 }
 
 std::optional<Instant> Preview::start(qsizetype row) const
 {
-    const double at = m_starts[size_t(row)];
-    if (std::isnan(at))
-        return std::nullopt;
-    return Instant{at};
+    return startOf(dateOf(row));
 }
 
 Repeat Preview::rule(qsizetype row) const
 {
-    const bool dated = m_dates[size_t(row)].month != 0 && !std::isnan(m_starts[size_t(row)]);
-    return m_choices.birthdays && dated ? Repeat::yearly() : Repeat::never();
+    if (!m_choices.birthdays)
+        return Repeat::never();
+    const auto date = dateOf(row);
+    return date && dated(*date) ? Repeat::yearly() : Repeat::never();
 }
 
 QString Preview::outcome(qsizetype row) const
@@ -224,17 +211,18 @@ QString Preview::outcome(qsizetype row) const
 
 bool Preview::checked(qsizetype row) const
 {
-    const std::int8_t tick = m_ticks[size_t(row)];
-    if (tick >= 0)
-        return tick == 1;
-    return (m_problems[size_t(row)] & blocking) == 0;
+    const std::uint8_t state = m_rows[size_t(row)];
+    if (state & (tickedOn | tickedOff))
+        return state & tickedOn;
+    return (state & blocking) == 0;
 }
 
 void Preview::setChecked(qsizetype row, bool on)
 {
     if (checked(row) == on)
         return;
-    m_ticks[size_t(row)] = on ? 1 : 0;
+    std::uint8_t& state = m_rows[size_t(row)];
+    state = std::uint8_t((state & problemBits) | (on ? tickedOn : tickedOff));
     m_checkedCount += on ? 1 : -1;
 }
 
@@ -242,7 +230,7 @@ qsizetype Preview::checkedUnreadDates() const
 {
     qsizetype count = 0;
     for (qsizetype row = 0; row < rowCount(); ++row)
-        count += checked(row) && (m_problems[size_t(row)] & unreadDate);
+        count += checked(row) && (problems(row) & unreadDate);
     return count;
 }
 

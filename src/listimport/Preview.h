@@ -35,7 +35,7 @@ struct Choices {
 // import as an undated one does. The user's own ticks survive a change of choices.
 //
 // Everything a row shows is computed from the table when asked; a change of choices walks the
-// rows once to find their problems and first times, so that the counts are always right.
+// rows once to find their problems, so that the counts are always right.
 class Preview {
 public:
     enum Problem : std::uint8_t {
@@ -62,12 +62,12 @@ public:
     const Choices& choices() const { return m_choices; }
     void setChoices(const Choices& choices);
 
-    qsizetype rowCount() const { return qsizetype(m_problems.size()); }
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
     QString name(qsizetype row) const;
     QString address(qsizetype row) const;
     QString text(qsizetype row) const;
     QString dateText(qsizetype row) const;
-    std::uint8_t problems(qsizetype row) const { return m_problems[size_t(row)]; }
+    std::uint8_t problems(qsizetype row) const { return m_rows[size_t(row)] & problemBits; }
     // An hour after the preview's moment for an undated row; none where the calendar cannot
     // place the row's date.
     std::optional<Instant> start(qsizetype row) const;
@@ -86,21 +86,20 @@ public:
     QList<PlannedMessage> checkedMessages() const;
 
 private:
-    // A cell's date in twelve bytes: 5 million rows must not cost gigabytes.
-    struct PackedDate {
-        std::int32_t year = 0;
-        std::uint8_t month = 0; // 0: no date read
-        std::uint8_t day = 0;
-        std::uint8_t hour = 0;
-        std::uint8_t minute = 0;
-        bool hasYear = false;
-    };
+    // A row's state in one byte, for lists of millions of rows: its problems in the low bits,
+    // and the user's tick above them.
+    static constexpr std::uint8_t problemBits = 0x0F;
+    static constexpr std::uint8_t tickedOn = 0x10;
+    static constexpr std::uint8_t tickedOff = 0x20;
 
     QStringView cell(qsizetype row, std::optional<qsizetype> column) const;
     Recipient recipientOf(qsizetype row) const;
-    void readDates();
-    std::optional<Instant> dated(const PackedDate& date) const;
-    std::uint8_t problemsOf(qsizetype row, std::optional<Instant> start) const;
+    // The row's date as read; none for an empty or unreadable date cell.
+    std::optional<CellDate> dateOf(qsizetype row) const;
+    std::optional<Instant> dated(const CellDate& date) const;
+    std::optional<Instant> startOf(const std::optional<CellDate>& date) const;
+    std::uint8_t problemsOf(qsizetype row, const std::optional<CellDate>& date,
+                            std::optional<Instant> start) const;
     void refresh();
 
     std::shared_ptr<const Table> m_table;
@@ -111,11 +110,9 @@ private:
     Choices m_choices;
     QSet<std::pair<QString, qint64>> m_existing;
 
-    std::optional<qsizetype> m_datesOf;
-    std::vector<PackedDate> m_dates;
-    std::vector<double> m_starts; // NaN: none
-    std::vector<std::uint8_t> m_problems;
-    std::vector<std::int8_t> m_ticks; // -1: as the problems say
+    // Dates and first times are read again when asked for: keeping them would cost twenty
+    // bytes a row.
+    std::vector<std::uint8_t> m_rows;
     qsizetype m_checkedCount = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace ListImport {
@@ -45,141 +46,240 @@ Mark markAt(QStringView text, qsizetype i, char16_t delimiter)
     return c == quote ? Mark::quote : Mark::delimiter;
 }
 
+// An upper bound of the lines in text[0, end): its line feeds, a CR LF pair counted once.
+qsizetype lineBound(QStringView text, qsizetype end)
+{
+    qsizetype feeds = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        feeds += c == u'\n' || (c == u'\r' && (i + 1 == end || text[i + 1] != u'\n'));
+    }
+    return feeds;
+}
+
 } // namespace
 
-// The cell being gathered is a span of the text as long as its characters are one run of it;
-// the first character that does not continue the run moves it to the side buffer.
-struct TableBuilder {
-    Table& table;
-    QStringView text;
-    qsizetype run = 0; // where the ordinary characters not yet in the cell begin
-    Table::Cell cell;
-    bool lineHasText = false;
+// Walks one line cell by cell, from its start to just past its line feed. A cell is a span of the
+// text as long as its characters are one run of it; the first character that does not continue
+// the run makes it rewritten, its characters then gathered aside when the caller wants them.
+class Table::LineWalk {
+public:
+    // Shared by the walks of one build: when to report progress next, and whether to stop.
+    struct Pace {
+        const Progress* progress = nullptr;
+        qsizetype total = 0;
+        qsizetype next = progressStep;
+        bool stopped = false;
+    };
 
-    void toSide()
-    {
-        if (cell.side)
-            return;
-        const QStringView kept = text.sliced(cell.from, cell.size);
-        cell.from = std::uint32_t(table.m_side.size());
-        table.m_side.append(kept);
-        cell.side = 1;
-    }
+    LineWalk(QStringView text, qsizetype end, char16_t delimiter, qsizetype from,
+             QString* gathered = nullptr, Pace* pace = nullptr)
+        : m_text(text), m_end(end), m_delimiter(delimiter), m_at(from), m_gathered(gathered),
+          m_pace(pace)
+    {}
 
-    void takeRun(qsizetype end)
+    // The next cell of the line; none once the line has ended.
+    std::optional<Found> next()
     {
-        if (end == run)
-            return;
-        if (cell.size == 0 && !cell.side)
-            cell.from = std::uint32_t(run);
-        else if (cell.side || std::uint32_t(cell.from) + cell.size != std::uint32_t(run))
-            toSide();
-        if (cell.side)
-            table.m_side.append(text.sliced(run, end - run));
-        cell.size += std::uint32_t(end - run);
-    }
-
-    void append(QChar c)
-    {
-        toSide();
-        table.m_side.append(c);
-        ++cell.size;
-    }
-
-    void endCell()
-    {
-        lineHasText = lineHasText || cell.size > 0;
-        table.m_cells.push_back(cell);
-        cell = {};
-    }
-
-    void endLine()
-    {
-        endCell();
-        const std::uint32_t start = pendingStart;
-        if (lineHasText) {
-            table.m_lineStarts.push_back(start);
-            pendingStart = std::uint32_t(table.m_cells.size());
-        } else {
-            table.m_cells.resize(start);
+        if (m_lineEnded)
+            return std::nullopt;
+        m_cell = {};
+        if (m_gathered)
+            m_gathered->clear();
+        bool quoted = false;
+        qsizetype run = m_at;
+        for (; m_at < m_end; ++m_at) {
+            if (m_pace && m_at >= m_pace->next && !keepGoing())
+                break;
+            const Mark mark = markAt(m_text, m_at, m_delimiter);
+            if (mark == Mark::none)
+                continue; // stays in the run
+            take(run, m_at);
+            if (mark == Mark::lineFeed && m_text[m_at] == u'\r' && m_at + 1 < m_end &&
+                m_text[m_at + 1] == u'\n')
+                ++m_at; // CR LF is one line feed
+            if (quoted) {
+                if (mark == Mark::lineFeed)
+                    add(m_at, u'\n');
+                else if (mark == Mark::delimiter)
+                    add(m_at, m_text[m_at].unicode());
+                else if (m_at + 1 < m_end && markAt(m_text, m_at + 1, m_delimiter) == Mark::quote)
+                    add(++m_at, quote);
+                else
+                    quoted = false; // the next character, if any, is handled outside quotes
+            } else if (mark == Mark::quote) {
+                if (m_cell.size == 0)
+                    quoted = true;
+                else
+                    add(m_at, quote);
+            } else {
+                m_lineEnded = mark == Mark::lineFeed;
+                ++m_at;
+                return m_cell;
+            }
+            run = m_at + 1;
         }
-        lineHasText = false;
+        take(run, m_at);
+        m_lineEnded = true;
+        return m_cell;
     }
 
-    std::uint32_t pendingStart = 0;
+    // Just past the line's end once the walk has ended.
+    qsizetype position() const { return m_at; }
+
+private:
+    bool keepGoing()
+    {
+        m_pace->next = m_at + progressStep;
+        if ((*m_pace->progress)(double(m_at) / double(m_pace->total)))
+            return true;
+        m_pace->stopped = true;
+        m_end = m_at; // the text ends here for this walk
+        return false;
+    }
+
+    void rewrite()
+    {
+        if (m_cell.rewritten)
+            return;
+        m_cell.rewritten = true;
+        if (m_gathered)
+            m_gathered->append(m_text.sliced(m_cell.from, m_cell.size));
+    }
+
+    bool continues(qsizetype at) const
+    {
+        return !m_cell.rewritten && (m_cell.size == 0 || m_cell.from + m_cell.size == at);
+    }
+
+    void take(qsizetype from, qsizetype to)
+    {
+        if (to == from)
+            return;
+        if (continues(from)) {
+            if (m_cell.size == 0)
+                m_cell.from = from;
+        } else {
+            rewrite();
+            if (m_gathered)
+                m_gathered->append(m_text.sliced(from, to - from));
+        }
+        m_cell.size += to - from;
+    }
+
+    // A character the cell gets for the one at `at`: itself, or what a line feed stands for.
+    void add(qsizetype at, char16_t c)
+    {
+        if (c == m_text[at].unicode() && continues(at)) {
+            take(at, at + 1);
+            return;
+        }
+        rewrite();
+        if (m_gathered)
+            m_gathered->append(QChar(c));
+        ++m_cell.size;
+    }
+
+    QStringView m_text;
+    qsizetype m_end;
+    char16_t m_delimiter;
+    qsizetype m_at;
+    QString* m_gathered;
+    Pace* m_pace;
+    Found m_cell;
+    bool m_lineEnded = false;
 };
 
 Table::Table(QString text, const Progress& progress) : m_text(std::move(text))
 {
     const QStringView all = m_text;
-    const char16_t delimiter = guessDelimiter(all);
-    // Cells count in 32 bits; a text the import would read lies far inside that.
-    const qsizetype size = std::min<qsizetype>(all.size(), INT32_MAX);
-    m_complete = size == all.size();
-    TableBuilder b{*this, all, 0, {}, false, 0};
-    bool quoted = false;
-    qsizetype nextReport = progressStep;
-    qsizetype i = 0;
-    for (; i < size; ++i) {
-        if (i >= nextReport && progress) {
-            nextReport = i + progressStep;
-            if (!progress(double(i) / double(size))) {
-                m_complete = false;
-                break;
-            }
+    m_delimiter = guessDelimiter(all);
+    // Positions count in 32 bits; a text the import would read lies far inside that.
+    m_end = std::min<qsizetype>(all.size(), INT32_MAX);
+    m_complete = m_end == all.size();
+    m_lineStarts.reserve(size_t(lineBound(all, m_end)));
+
+    LineWalk::Pace pace{progress ? &progress : nullptr, m_end};
+    QString gathered;
+    std::vector<SideCell> lineSide;
+    qsizetype at = 0;
+    while (at < m_end) {
+        LineWalk walk(all, m_end, m_delimiter, at, &gathered, pace.progress ? &pace : nullptr);
+        const auto line = std::uint32_t(m_lineStarts.size());
+        const qsizetype sideSize = m_sideText.size();
+        lineSide.clear();
+        bool hasText = false;
+        std::uint32_t column = 0;
+        for (auto cell = walk.next(); cell; cell = walk.next(), ++column) {
+            hasText = hasText || cell->size > 0;
+            if (!cell->rewritten)
+                continue;
+            lineSide.push_back(
+                {line, column, std::uint32_t(m_sideText.size()), std::uint32_t(cell->size)});
+            m_sideText.append(gathered);
         }
-        const Mark mark = markAt(all, i, delimiter);
-        if (mark == Mark::none)
-            continue; // stays in the run
-        b.takeRun(i);
-        if (mark == Mark::lineFeed && all[i] == u'\r' && i + 1 < size && all[i + 1] == u'\n')
-            ++i; // CR LF is one line feed
-        if (quoted) {
-            if (mark != Mark::quote)
-                b.append(mark == Mark::lineFeed ? QChar(u'\n') : all[i]);
-            else if (i + 1 < size && markAt(all, i + 1, delimiter) == Mark::quote)
-                b.append(all[++i]);
-            else
-                quoted = false; // the next character, if any, is handled outside quotes
-        } else if (mark == Mark::quote) {
-            if (b.cell.size == 0)
-                quoted = true;
-            else
-                b.append(quote);
-        } else if (mark == Mark::delimiter) {
-            b.endCell();
+        if (hasText) {
+            m_lineStarts.push_back(std::uint32_t(at));
+            m_side.insert(m_side.end(), lineSide.begin(), lineSide.end());
         } else {
-            b.endLine();
+            m_sideText.truncate(sideSize);
         }
-        b.run = i + 1;
+        at = walk.position();
+        if (pace.stopped) {
+            // Later walks of the last line stop where this one did.
+            m_end = at;
+            m_complete = false;
+            break;
+        }
     }
-    b.takeRun(i);
-    b.endLine();
+}
+
+QStringView Table::view(qsizetype line, qsizetype column, const Found& found) const
+{
+    if (!found.rewritten)
+        return QStringView(m_text).sliced(found.from, found.size);
+    const auto side = std::lower_bound(
+        m_side.begin(), m_side.end(), std::pair(line, column), [](const SideCell& c, auto key) {
+            return std::pair(qsizetype(c.line), qsizetype(c.column)) < key;
+        });
+    if (side == m_side.end() || side->line != line || side->column != column)
+        return {}; // every rewritten cell was kept aside: not reached
+    return QStringView(m_sideText).sliced(side->from, side->size);
 }
 
 qsizetype Table::cellCount(qsizetype line) const
 {
-    const std::uint32_t start = m_lineStarts[size_t(line)];
-    const size_t end =
-        size_t(line + 1) < m_lineStarts.size() ? m_lineStarts[size_t(line + 1)] : m_cells.size();
-    return qsizetype(end - start);
+    if (line < 0 || line >= lineCount())
+        return 0;
+    LineWalk walk(m_text, m_end, m_delimiter, m_lineStarts[size_t(line)]);
+    qsizetype count = 0;
+    while (walk.next())
+        ++count;
+    return count;
 }
 
 QStringView Table::cell(qsizetype line, qsizetype column) const
 {
-    if (line < 0 || line >= lineCount() || column < 0 || column >= cellCount(line))
+    if (line < 0 || line >= lineCount() || column < 0)
         return {};
-    const Cell& c = m_cells[m_lineStarts[size_t(line)] + size_t(column)];
-    return QStringView(c.side ? m_side : m_text).sliced(c.from, c.size);
+    LineWalk walk(m_text, m_end, m_delimiter, m_lineStarts[size_t(line)]);
+    qsizetype at = 0;
+    for (auto found = walk.next(); found; found = walk.next(), ++at) {
+        if (at == column)
+            return view(line, column, *found);
+    }
+    return {};
 }
 
-QStringList Table::lineCells(qsizetype line) const
+QStringList Table::lineCells(qsizetype line, qsizetype maxCells, qsizetype maxLength) const
 {
     QStringList cells;
-    const qsizetype count = cellCount(line);
-    cells.reserve(count);
-    for (qsizetype column = 0; column < count; ++column)
-        cells.append(cell(line, column).toString());
+    if (line < 0 || line >= lineCount())
+        return cells;
+    LineWalk walk(m_text, m_end, m_delimiter, m_lineStarts[size_t(line)]);
+    for (auto found = walk.next(); found && cells.size() < maxCells; found = walk.next())
+        cells.append(
+            view(line, cells.size(), *found).first(std::min(found->size, maxLength)).toString());
     return cells;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,10 +10,11 @@
 
 namespace ListImport {
 
-// The lines and cells of a delimited text, held compactly: the text once, and per cell only where
-// it lies in it. A cell that a quote rewrote (a doubled quote, a line break in quotes) lives in a
-// side buffer instead. A list of tiny cells thus costs about eight bytes a cell beyond its text,
-// where a list of strings would cost fifty.
+// The lines and cells of a delimited text, held compactly: the text once, and per line only where
+// it starts in it. A cell is found by walking its line when asked for, so a list of millions of
+// tiny cells costs four bytes a line beyond its text. A cell that a quote rewrote (a doubled
+// quote, a carriage return in quotes, text after the closing quote) is kept aside once, found by
+// its line and column.
 //
 // The delimiter is a tab when the first 2,000 characters hold one, else a semicolon when they hold
 // more semicolons than commas, else a comma. Line ends are normalised to line feeds; a cell that
@@ -26,6 +27,7 @@ public:
     // Told the share of the text walked so far, 0 to 1; answers false to stop the walk, which
     // leaves the lines read until then.
     using Progress = std::function<bool(double done)>;
+    static constexpr qsizetype unlimited = std::numeric_limits<qsizetype>::max();
 
     Table() = default;
     explicit Table(QString text, const Progress& progress = {});
@@ -34,23 +36,35 @@ public:
     qsizetype cellCount(qsizetype line) const;
     // The cell as written; empty past the end of the line.
     QStringView cell(qsizetype line, qsizetype column) const;
-    QStringList lineCells(qsizetype line) const;
+    // The cells of a line, at most `maxCells` of them, each cut to `maxLength` characters.
+    QStringList lineCells(qsizetype line, qsizetype maxCells = unlimited,
+                          qsizetype maxLength = unlimited) const;
     // Whether the walk ran to the end of the text.
     bool complete() const { return m_complete; }
 
 private:
-    // Eight bytes: texts are shorter than 2^31 characters.
-    struct Cell {
-        std::uint32_t from : 31 = 0;
-        std::uint32_t side : 1 = 0;
+    class LineWalk;
+    struct Found {
+        qsizetype from = 0; // into m_text, unless rewritten
+        qsizetype size = 0;
+        bool rewritten = false;
+    };
+    struct SideCell {
+        std::uint32_t line = 0;
+        std::uint32_t column = 0;
+        std::uint32_t from = 0; // into m_sideText
         std::uint32_t size = 0;
     };
-    friend struct TableBuilder;
+
+    QStringView view(qsizetype line, qsizetype column, const Found& found) const;
 
     QString m_text;
-    QString m_side;
-    std::vector<Cell> m_cells;
-    std::vector<std::uint32_t> m_lineStarts; // into m_cells
+    // Walks stop here: the end of the text, or of its first 2^31 - 1 characters.
+    qsizetype m_end = 0;
+    char16_t m_delimiter = u',';
+    std::vector<std::uint32_t> m_lineStarts; // into m_text
+    QString m_sideText;
+    std::vector<SideCell> m_side; // by line, then column
     bool m_complete = true;
 };
 

@@ -1,5 +1,6 @@
 #include "listimport/DateReader.h"
 #include "listimport/ListImport.h"
+#include "listimport/Table.h"
 #include "support/Wall.h"
 
 #include <limits>
@@ -74,6 +75,11 @@ private Q_SLOTS:
         QTest::newRow("an unterminated quote takes the rest")
             << u"a,\"b,c\n\nd"_s << Lines{{u"a"_s, u"b,c\n\nd"_s}};
         QTest::newRow("an opening quote at the end") << u"a,\""_s << Lines{{u"a"_s, u""_s}};
+        QTest::newRow("rewritten cells among plain ones, on several lines")
+            << u"a,\"b\"\"c\",d\n\n\"e\rf\",\"g\",h\"i\"j\n,\"k\"\"\""_s
+            << Lines{{u"a"_s, u"b\"c"_s, u"d"_s},
+                     {u"e\nf"_s, u"g"_s, u"h\"i\"j"_s},
+                     {u""_s, u"k\""_s}};
 
         QTest::newRow("CR and CR LF end lines")
             << u"a\rb\r\nc\n"_s << Lines{{u"a"_s}, {u"b"_s}, {u"c"_s}};
@@ -98,6 +104,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(Lines, lines);
         QCOMPARE(ListImport::split(text), lines);
+        // Each cell alone, as the preview asks for them.
+        const ListImport::Table table(text);
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            QCOMPARE(table.cellCount(line), lines[line].size());
+            for (qsizetype column = lines[line].size(); column-- > 0;)
+                QCOMPARE(table.cell(line, column).toString(), lines[line][column]);
+            QVERIFY(table.cell(line, lines[line].size()).isEmpty());
+        }
     }
 
     void col_data()

@@ -232,6 +232,24 @@ private Q_SLOTS:
         QCOMPARE(preview.dateText(0), date);
     }
 
+    // A header wider or longer than a list of people has is cut, so that the choices stay
+    // readable and cost little; the columns within it still work.
+    void aHugeHeaderIsCut()
+    {
+        QString text = u"Name,Birthday "_s + QString(5000, u'x');
+        for (int column = 2; column < 1500; ++column)
+            text += u",c"_s + QString::number(column);
+        text += u",Phone\n\"A\"\"nn\",05-03-1990,,+31 6 1234 5678\n"_s;
+        const Preview preview(std::make_shared<ListImport::Table>(text), ams, now, {});
+        QCOMPARE(preview.header().size(), 1000);
+        QCOMPARE(preview.header()[1].size(), 200);
+        QCOMPARE(preview.choices().columns.date, std::optional<qsizetype>(1));
+        QVERIFY(preview.choices().birthdays);
+        QCOMPARE(preview.choices().columns.address, std::nullopt); // past the 1,000th column
+        QCOMPARE(preview.name(0), u"A\"nn"_s);
+        QCOMPARE(preview.start(0), wall(ams, 2026, 3, 5, 9, 0));
+    }
+
     void rowProblems_data()
     {
         QTest::addColumn<QString>("row");
@@ -251,8 +269,7 @@ private Q_SLOTS:
             << u"Ann,+31 6 1234 5678,"_s << int(Channel::email) << int(Preview::badAddress)
             << u"E-mail to +31 6 1234 5678"_s;
         QTest::newRow("SMS needs a number")
-            << u"Ann,,"_s << int(Channel::messages) << int(Preview::badAddress)
-            << u"SMS to Ann"_s;
+            << u"Ann,,"_s << int(Channel::messages) << int(Preview::badAddress) << u"SMS to Ann"_s;
         QTest::newRow("a date not read")
             << u"Ann,+31 6 1234 5678,March 5"_s << w << int(Preview::unreadDate)
             << u"WhatsApp to +31 6 1234 5678"_s;
