@@ -1,4 +1,4 @@
-#include "ui/ScreenshotHook.h"
+#include "ScreenshotHook.h"
 
 #include "ui/HistoryDialog.h"
 #include "ui/ImportPreviewDialog.h"

@@ -1,0 +1,77 @@
+#include "app/AppStart.h"
+
+#include "model/Calendar.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "platform/linux/LogindKeepAwake.h"
+#include "platform/SystemClock.h"
+#include "store/DataFolder.h"
+#include "ui/CommandLine.h"
+#include "ui/ListCommand.h"
+#include "ui/MainWindow.h"
+#include "ui/QuillonVantaApp.h"
+#include "ui/SingleInstance.h"
+
+#include <cstdio>
+#include <QApplication>
+
+namespace AppStart {
+
+int run(int argc, char* argv[], const WindowOpened& opened)
+{
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> answer = CommandLine::answer(given)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    // Printing the plan needs no display and no lock: it only reads the file.
+    if (const auto list = ListCommand::requested(argc, argv))
+        return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),
+                                Calendar::current());
+
+    std::vector<char*> withClass = CommandLine::withWindowClass(argc, argv);
+    int count = int(withClass.size()) - 1;
+    QApplication qapp(count, withClass.data());
+    QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
+    QApplication::setDesktopFileName(QLatin1String(CommandLine::appId));
+    const QStringList arguments = CommandLine::withoutWindowClass(QApplication::arguments());
+    const bool newMessage = CommandLine::newMessage(arguments);
+
+    // The lock and the store must name one folder, or two planners could share one plan.
+    const QString folder = DataFolder::resolve();
+    SingleInstance instance(folder);
+    if (!instance.claim()) {
+        const auto request =
+            newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
+        return instance.handOver(request) ? 0 : 1;
+    }
+
+    AtspiAccessibility accessibility;
+    LogindKeepAwake keepAwake;
+    LinuxDesktop desktop;
+    Platform platform;
+    platform.clock = &SystemClock::shared();
+    platform.accessibility = &accessibility;
+    platform.keepAwake = &keepAwake;
+    platform.desktop = &desktop;
+
+    QuillonVantaApp app(platform, arguments, folder);
+    desktop.setBringToFront([&app] { app.showWindow(); });
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
+    QObject::connect(&instance, &SingleInstance::newMessageRequested, &app,
+                     &QuillonVantaApp::newMessage);
+    // Started at login: the planner runs, the window waits until the app is opened. A new
+    // message asked for at the same time still opens it.
+    if (arguments.contains(LinuxDesktop::backgroundArgument) && !newMessage)
+        return QApplication::exec();
+    MainWindow* window = app.openWindow();
+    if (newMessage)
+        window->add();
+    if (opened)
+        opened(window);
+    return QApplication::exec();
+}
+
+} // namespace AppStart
