@@ -5,6 +5,7 @@
 #include "platform/PlatformWords.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -89,15 +90,35 @@ QStringView Preview::cell(qsizetype row, std::optional<qsizetype> column) const
     return Characters::trimmed(m_table->cell(row + 1, *column));
 }
 
-QString Preview::name(qsizetype row) const
+Preview::Cells Preview::cellsOf(qsizetype row) const
 {
-    const QStringView given = cell(row, m_choices.columns.name);
-    const QStringView family = cell(row, m_choices.columns.family);
+    const auto index = [](std::optional<qsizetype> column) { return column.value_or(-1); };
+    const Columns& c = m_choices.columns;
+    const std::array columns{index(c.name), index(c.family), index(c.address), index(c.message),
+                             index(c.date)};
+    std::array<QStringView, 5> found;
+    m_table->cells(row + 1, columns, found);
+    for (QStringView& cell : found)
+        cell = Characters::trimmed(cell);
+    return {found[0], found[1], found[2], found[3], found[4]};
+}
+
+namespace {
+
+QString joined(QStringView given, QStringView family)
+{
     if (family.isEmpty())
         return given.toString();
     if (given.isEmpty())
         return family.toString();
     return given.toString() + QChar(u' ') + family.toString();
+}
+
+} // namespace
+
+QString Preview::name(qsizetype row) const
+{
+    return joined(cell(row, m_choices.columns.name), cell(row, m_choices.columns.family));
 }
 
 QString Preview::address(qsizetype row) const
@@ -115,9 +136,8 @@ QString Preview::dateText(qsizetype row) const
     return cell(row, m_choices.columns.date).toString();
 }
 
-std::optional<CellDate> Preview::dateOf(qsizetype row) const
+std::optional<CellDate> Preview::dateOf(QStringView text) const
 {
-    const QStringView text = cell(row, m_choices.columns.date);
     if (text.isEmpty())
         return std::nullopt;
     return cellDate(text, m_year);
@@ -156,21 +176,19 @@ std::optional<Instant> Preview::dated(const CellDate& date) const
                              Calendar::WallTime{2000, date.wall.month, date.wall.day, 0, 0, 0, 0});
 }
 
-std::uint8_t Preview::problemsOf(qsizetype row, const std::optional<CellDate>& date,
+std::uint8_t Preview::problemsOf(const Cells& cells, const std::optional<CellDate>& date,
                                  std::optional<Instant> start) const
 {
     std::uint8_t found = 0;
-    const QStringView address = cell(row, m_choices.columns.address);
-    const bool named = !cell(row, m_choices.columns.name).isEmpty() ||
-                       !cell(row, m_choices.columns.family).isEmpty();
-    if (!named && address.isEmpty())
+    const bool named = !cells.name.isEmpty() || !cells.family.isEmpty();
+    if (!named && cells.address.isEmpty())
         return noRecipient;
-    if (!usable(m_choices.channel, address))
+    if (!usable(m_choices.channel, cells.address))
         found |= badAddress;
-    if (!start || (!date && !cell(row, m_choices.columns.date).isEmpty()))
+    if (!start || (!date && !cells.date.isEmpty()))
         found |= unreadDate;
     if (start && !m_existing.isEmpty() &&
-        m_existing.contains({recipientKey(recipientOf(row)), millis(*start)}))
+        m_existing.contains({recipientKey(recipientOf(cells)), millis(*start)}))
         found |= duplicate;
     return found;
 }
@@ -179,8 +197,9 @@ void Preview::refresh()
 {
     m_checkedCount = 0;
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        const auto date = dateOf(qsizetype(row));
-        const std::uint8_t problems = problemsOf(qsizetype(row), date, startOf(date));
+        const Cells cells = cellsOf(qsizetype(row));
+        const auto date = dateOf(cells.date);
+        const std::uint8_t problems = problemsOf(cells, date, startOf(date));
         m_rows[row] = std::uint8_t((m_rows[row] & ~problemBits) | problems);
         m_checkedCount += checked(qsizetype(row));
     }
@@ -188,20 +207,23 @@ void Preview::refresh()
 
 std::optional<Instant> Preview::start(qsizetype row) const
 {
-    return startOf(dateOf(row));
+    return startOf(dateOf(cell(row, m_choices.columns.date)));
 }
 
 Repeat Preview::rule(qsizetype row) const
 {
-    if (!m_choices.birthdays)
-        return Repeat::never();
-    const auto date = dateOf(row);
-    return date && dated(*date) ? Repeat::yearly() : Repeat::never();
+    const auto date = dateOf(cell(row, m_choices.columns.date));
+    return ruleOf(date, startOf(date));
+}
+
+Repeat Preview::ruleOf(const std::optional<CellDate>& date, std::optional<Instant> start) const
+{
+    return m_choices.birthdays && date && start ? Repeat::yearly() : Repeat::never();
 }
 
 QString Preview::outcome(qsizetype row) const
 {
-    const Recipient recipient = recipientOf(row);
+    const Recipient recipient = recipientOf(cellsOf(row));
     const QString channel = PlatformWords::channelName(m_choices.channel);
     if (recipient.isGroup)
         return channel + QStringLiteral(" group \"") + recipient.name + QChar(u'"');
@@ -234,27 +256,30 @@ qsizetype Preview::checkedUnreadDates() const
     return count;
 }
 
-Recipient Preview::recipientOf(qsizetype row) const
+Recipient Preview::recipientOf(const Cells& cells) const
 {
     // Made once per call, without a fresh id: ids cost a draw of system randomness each.
-    Recipient recipient{QUuid(), name(row), address(row), false};
+    Recipient recipient{QUuid(), joined(cells.name, cells.family), cells.address.toString(), false};
     recipient.isGroup = Channels::isWhatsApp(m_choices.channel) && recipient.address.isEmpty();
     return recipient;
 }
 
 PlannedMessage Preview::message(qsizetype row) const
 {
-    Recipient recipient = recipientOf(row);
+    const Cells cells = cellsOf(row);
+    Recipient recipient = recipientOf(cells);
     recipient.id = QUuid::createUuid();
+    const auto date = dateOf(cells.date);
+    const auto start = startOf(date);
 
     PlannedMessage message;
     message.title = recipient.name.isEmpty() ? recipient.address : recipient.name;
     message.channel = m_choices.channel;
     message.recipients = {recipient};
-    message.text = text(row);
+    message.text = cells.message.toString();
     // A date the calendar cannot place starts like an undated row.
-    message.start = start(row).value_or(m_now + undatedDelaySeconds);
-    message.rule = rule(row);
+    message.start = start.value_or(m_now + undatedDelaySeconds);
+    message.rule = ruleOf(date, start);
     message.paused = m_choices.paused;
     return message;
 }

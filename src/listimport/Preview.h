@@ -92,13 +92,24 @@ private:
     static constexpr std::uint8_t tickedOn = 0x10;
     static constexpr std::uint8_t tickedOff = 0x20;
 
+    // The cells a row's message is made of, trimmed, found in one walk of its line.
+    struct Cells {
+        QStringView name;
+        QStringView family;
+        QStringView address;
+        QStringView message;
+        QStringView date;
+    };
+
     QStringView cell(qsizetype row, std::optional<qsizetype> column) const;
-    Recipient recipientOf(qsizetype row) const;
+    Cells cellsOf(qsizetype row) const;
+    Recipient recipientOf(const Cells& cells) const;
+    Repeat ruleOf(const std::optional<CellDate>& date, std::optional<Instant> start) const;
     // The row's date as read; none for an empty or unreadable date cell.
-    std::optional<CellDate> dateOf(qsizetype row) const;
+    std::optional<CellDate> dateOf(QStringView text) const;
     std::optional<Instant> dated(const CellDate& date) const;
     std::optional<Instant> startOf(const std::optional<CellDate>& date) const;
-    std::uint8_t problemsOf(qsizetype row, const std::optional<CellDate>& date,
+    std::uint8_t problemsOf(const Cells& cells, const std::optional<CellDate>& date,
                             std::optional<Instant> start) const;
     void refresh();
 

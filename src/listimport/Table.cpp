@@ -271,6 +271,23 @@ QStringView Table::cell(qsizetype line, qsizetype column) const
     return {};
 }
 
+void Table::cells(qsizetype line, std::span<const qsizetype> columns,
+                  std::span<QStringView> found) const
+{
+    std::fill(found.begin(), found.end(), QStringView());
+    const qsizetype last = columns.empty() ? -1 : *std::max_element(columns.begin(), columns.end());
+    if (line < 0 || line >= lineCount() || last < 0)
+        return;
+    LineWalk walk(m_text, m_end, m_delimiter, m_lineStarts[size_t(line)]);
+    qsizetype at = 0;
+    for (auto cell = walk.next(); cell && at <= last; cell = walk.next(), ++at) {
+        for (size_t i = 0; i < columns.size() && i < found.size(); ++i) {
+            if (columns[i] == at)
+                found[i] = view(line, at, *cell);
+        }
+    }
+}
+
 QStringList Table::lineCells(qsizetype line, qsizetype maxCells, qsizetype maxLength) const
 {
     QStringList cells;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <span>
 #include <vector>
 
 namespace ListImport {
@@ -36,6 +37,10 @@ public:
     qsizetype cellCount(qsizetype line) const;
     // The cell as written; empty past the end of the line.
     QStringView cell(qsizetype line, qsizetype column) const;
+    // The cells of a line at `columns` (none where negative), found in one walk of it: `found`
+    // gets one per column, empty past the end of the line.
+    void cells(qsizetype line, std::span<const qsizetype> columns,
+               std::span<QStringView> found) const;
     // The cells of a line, at most `maxCells` of them, each cut to `maxLength` characters.
     QStringList lineCells(qsizetype line, qsizetype maxCells = unlimited,
                           qsizetype maxLength = unlimited) const;
