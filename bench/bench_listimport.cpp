@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -165,7 +166,7 @@ double peakMegabytes()
 
 // A file read, split and previewed on this thread, as the worker does; the file's size and the
 // peak memory are reported beside the time.
-void load(benchmark::State& state, const QByteArray& bytes)
+void load(benchmark::State& state, QByteArray bytes)
 {
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.csv"));
@@ -175,6 +176,7 @@ void load(benchmark::State& state, const QByteArray& bytes)
             std::abort();
     }
     const double fileMegabytes = double(bytes.size()) / (1024 * 1024);
+    bytes = QByteArray(); // not part of the load's peak
     for (auto _ : state) {
         const ListImport::Loaded loaded =
             ListImport::load({path, std::nullopt, {}, {}, amsterdam(), benchNow()}, {});
@@ -191,7 +193,7 @@ void loadTinyCells(benchmark::State& state)
     bytes.reserve(20'000'000);
     while (bytes.size() < 20'000'000)
         bytes += "a,1\n";
-    load(state, bytes);
+    load(state, std::move(bytes));
 }
 BENCHMARK(loadTinyCells)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -204,7 +206,7 @@ void loadOneLine(benchmark::State& state)
     const QByteArray fill = state.range(0) == 0 ? "xxxx" : "a,b,";
     while (bytes.size() < size)
         bytes += fill;
-    load(state, bytes);
+    load(state, std::move(bytes));
 }
 BENCHMARK(loadOneLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
