@@ -91,6 +91,10 @@ public:
         for (; m_at < m_end; ++m_at) {
             if (m_pace && m_at >= m_pace->next && !keepGoing())
                 break;
+            // Every mark is a control, a quote or the delimiter: most characters are none.
+            const char16_t c = m_text[m_at].unicode();
+            if (c > quote && c != m_delimiter)
+                continue;
             const Mark mark = markAt(m_text, m_at, m_delimiter);
             if (mark == Mark::none)
                 continue; // stays in the run
