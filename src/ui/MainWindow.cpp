@@ -13,6 +13,7 @@
 #include "ui/ImportFlow.h"
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
+#include "ui/MessageListView.h"
 #include "ui/PlanFileBanner.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/Support.h"
@@ -177,7 +178,7 @@ QWidget* MainWindow::buildSidebar()
         selectPick();
     });
 
-    m_list = new QListView(sidebar);
+    m_list = new MessageListView(sidebar);
     m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new MessageDelegate(m_list));

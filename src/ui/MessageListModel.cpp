@@ -10,6 +10,9 @@ namespace {
 
 // An edit of more messages than this is sorted whole: each re-placed message costs a pass.
 constexpr size_t patchLimit = 8;
+// Lines that come and go in more places than this are shown afresh (a reset): each place is a
+// signal of its own to the view.
+constexpr size_t runLimit = 16;
 
 } // namespace
 
@@ -363,13 +366,85 @@ void MessageListModel::publish(std::optional<Snapshot> next, const std::vector<S
         beginRemoveRows({}, first, first + int(before.size() - after.size()) - 1);
         take();
         endRemoveRows();
-    } else {
+    } else if (!reconcile(next, before, std::move(lines), after)) {
         beginResetModel();
         take();
         endResetModel();
         return;
     }
     rowsChanged(changed);
+}
+
+bool MessageListModel::reconcile(std::optional<Snapshot>& next, const std::vector<Shown>& before,
+                                 std::vector<Line> lines, const std::vector<Shown>& after)
+{
+    QHash<Shown, int> wasAt;
+    wasAt.reserve(qsizetype(before.size()));
+    for (size_t i = 0; i < before.size(); ++i)
+        wasAt.insert(before[i], int(i));
+    QHash<Shown, int> willBeAt;
+    willBeAt.reserve(qsizetype(after.size()));
+    for (size_t i = 0; i < after.size(); ++i)
+        willBeAt.insert(after[i], int(i));
+    const auto runs = [](const std::vector<Shown>& shown, const QHash<Shown, int>& other) {
+        std::vector<std::pair<int, int>> found;
+        for (int i = 0; i < int(shown.size()); ++i) {
+            if (other.contains(shown[size_t(i)]))
+                continue;
+            if (!found.empty() && found.back().second == i - 1)
+                found.back().second = i;
+            else
+                found.emplace_back(i, i);
+        }
+        return found;
+    };
+    const auto removed = runs(before, willBeAt);
+    const auto inserted = runs(after, wasAt);
+    if (removed.size() + inserted.size() > runLimit)
+        return false;
+
+    for (auto run = removed.crbegin(); run != removed.crend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        m_lines.erase(m_lines.begin() + run->first, m_lines.begin() + run->second + 1);
+        endRemoveRows();
+    }
+    // The lines that stay, as `lines` indices: in the order shown now, and in the new one.
+    std::vector<int> staying;
+    for (int i = 0; i < int(after.size()); ++i) {
+        if (wasAt.contains(after[size_t(i)]))
+            staying.push_back(i);
+    }
+    std::vector<int> shownNow = staying;
+    std::sort(shownNow.begin(), shownNow.end(), [&](int a, int b) {
+        return wasAt.value(after[size_t(a)]) < wasAt.value(after[size_t(b)]);
+    });
+    if (next)
+        m_snapshot = std::move(*next);
+    m_lines.clear();
+    for (int i : shownNow)
+        m_lines.push_back(lines[size_t(i)]);
+    if (shownNow != staying) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> rankOf(after.size(), -1);
+        for (size_t rank = 0; rank < staying.size(); ++rank)
+            rankOf[size_t(staying[rank])] = int(rank);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& index : from)
+            to.append(this->index(rankOf[size_t(shownNow[size_t(index.row())])]));
+        m_lines.clear();
+        for (int i : staying)
+            m_lines.push_back(lines[size_t(i)]);
+        changePersistentIndexList(from, to);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    for (const auto& [first, last] : inserted) {
+        beginInsertRows({}, first, last);
+        m_lines.insert(m_lines.begin() + first, lines.begin() + first, lines.begin() + last + 1);
+        endInsertRows();
+    }
+    return true;
 }
 
 void MessageListModel::rowsChanged(const std::optional<QSet<QUuid>>& changed)

@@ -94,6 +94,10 @@ private:
         int header;
 
         bool operator==(const Shown&) const = default;
+        friend size_t qHash(const Shown& shown, size_t seed = 0)
+        {
+            return qHashMulti(seed, shown.id, shown.header);
+        }
     };
 
     void rebuild();
@@ -112,6 +116,10 @@ private:
                  const std::optional<QSet<QUuid>>& changed);
     void moveLines(std::optional<Snapshot>& next, const std::vector<Shown>& before,
                    std::vector<Line> lines);
+    // Removals, one reordering, insertions: the lines that stay keep their selection and place.
+    // False when lines come and go in too many places for that to pay.
+    bool reconcile(std::optional<Snapshot>& next, const std::vector<Shown>& before,
+                   std::vector<Line> lines, const std::vector<Shown>& after);
     void rowsChanged(const std::optional<QSet<QUuid>>& changed);
     void collectFailures();
     const Row* rowAt(int row) const;
