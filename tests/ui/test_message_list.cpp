@@ -37,31 +37,36 @@ QImage rendered(const QModelIndex& index)
     return image;
 }
 
+// Next up: Daily (3 March 11:00), Rent (5 March); Paused: Call; Finished: Done.
+QList<PlannedMessage> plan(UiFixture& f)
+{
+    auto rent = UiFixture::message(u"Rent"_qs, f.at(5, 9), Repeat::monthly());
+    auto done = UiFixture::message(u"Done"_qs, f.at(1, 8));
+    auto call = UiFixture::message(u"Call"_qs, f.at(4, 9));
+    call.paused = true;
+    auto daily = UiFixture::message(u"Daily"_qs, f.at(1, 11), Repeat::daily());
+    return {rent, done, call, daily};
+}
+
+// The plan above in a model checked by the tester on every change.
+struct Listed {
+    UiFixture f;
+    bool seeded = (f.setMessages(plan(f)), true);
+    MessageListModel model{f.store(), f.clock};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 class TestMessageList : public QObject {
     Q_OBJECT
 
-    // Next up: Daily (3 March 11:00), Rent (5 March); Paused: Call; Finished: Done.
-    static QList<PlannedMessage> plan(UiFixture& f)
-    {
-        auto rent = UiFixture::message(u"Rent"_qs, f.at(5, 9), Repeat::monthly());
-        auto done = UiFixture::message(u"Done"_qs, f.at(1, 8));
-        auto call = UiFixture::message(u"Call"_qs, f.at(4, 9));
-        call.paused = true;
-        auto daily = UiFixture::message(u"Daily"_qs, f.at(1, 11), Repeat::daily());
-        return {rent, done, call, daily};
-    }
-
 private Q_SLOTS:
     // Headers are rows of their own that cannot be picked; an empty group has none.
     void groupsUnderHeaders()
     {
-        UiFixture f;
-        f.setMessages(plan(f));
-        MessageListModel model(f.store(), f.clock);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Listed listed;
+        auto& [f, seeded, model, tester] = listed;
         QCOMPARE(lines(model),
                  (QStringList{u"# Next up"_qs, u"Daily"_qs, u"Rent"_qs, u"# Paused"_qs, u"Call"_qs,
                               u"# Finished"_qs, u"Done"_qs}));
@@ -91,11 +96,8 @@ private Q_SLOTS:
     // afresh, and the view hears of each change in a form it can follow (the tester checks).
     void editsReplaceOnlyTheEditedMessage()
     {
-        UiFixture f;
-        f.setMessages(plan(f));
-        MessageListModel model(f.store(), f.clock);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Listed listed;
+        auto& [f, seeded, model, tester] = listed;
         QListView view;
         view.setModel(&model);
         const QUuid rentId = f.store().messages()[0].id;
@@ -160,28 +162,25 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, typed);
         QFETCH(QStringList, expected);
-        UiFixture f;
-        auto messages = plan(f);
+        Listed listed;
+        auto& [f, seeded, model, tester] = listed;
+        auto messages = f.store().messages();
         messages[0].text = u"Pay the rent"_qs;
         messages[1].text = u"Done deal"_qs;
         f.setMessages(messages);
-        MessageListModel model(f.store(), f.clock);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const qsizetype placed = model.placed();
         for (const QString& text : typed)
             model.setFilter(text);
         QCOMPARE(lines(model), expected);
-        QCOMPARE(model.placed(), messages.size());
+        // Nothing was sorted again.
+        QCOMPARE(model.placed(), placed);
     }
 
     // An edit while finding: a message that stops matching leaves, with its group's header.
     void editWhileFiltered()
     {
-        UiFixture f;
-        f.setMessages(plan(f));
-        MessageListModel model(f.store(), f.clock);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Listed listed;
+        auto& [f, seeded, model, tester] = listed;
         model.setFilter(u"c"_qs);
         QCOMPARE(lines(model), (QStringList{u"# Paused"_qs, u"Call"_qs}));
         auto messages = f.store().messages();
@@ -196,9 +195,8 @@ private Q_SLOTS:
     // Arrow keys and Home pass over headers and Ctrl+A picks messages only.
     void keyboardSkipsHeaders()
     {
-        UiFixture f;
-        f.setMessages(plan(f));
-        MessageListModel model(f.store(), f.clock);
+        Listed listed;
+        auto& [f, seeded, model, tester] = listed;
         MessageListView view;
         view.setModel(&model);
         view.setSelectionMode(QAbstractItemView::ExtendedSelection);
