@@ -1,4 +1,5 @@
 #include "store/DurableFile.h"
+#include "store/EncodingCache.h"
 #include "store/PlanFile.h"
 #include "store/PlanStore.h"
 #include "store/SamplePlan.h"
@@ -60,6 +61,24 @@ void encode(benchmark::State& state)
     }
 }
 BENCHMARK(encode)->Arg(1000)->Arg(10000)->Apply(medians);
+
+// The encoding after an edit of one message, as a store makes it: the other messages' forms are
+// reused from the previous save.
+void encodeAfterEdit(benchmark::State& state)
+{
+    PlanFile::Saved saved{Sample::messages(int(state.range(0))), Sample::log(logEntries)};
+    QByteArray bytes;
+    EncodingCache cache;
+    PlanFile::encode(saved, bytes, cache);
+    PlannedMessage& edited = saved.messages[saved.messages.size() / 2];
+    for (auto _ : state) {
+        edited.title.append(u'a');
+        PlanFile::encode(saved, bytes, cache);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["reused"] = double(cache.reused());
+}
+BENCHMARK(encodeAfterEdit)->Arg(1000)->Arg(10000)->Apply(medians);
 
 // The disk's part alone: temporary file, fdatasync, rename, folder fsync.
 void durableWrite(benchmark::State& state)

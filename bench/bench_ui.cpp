@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +88,28 @@ void keystroke(benchmark::State& state)
     }
 }
 
+// One keystroke in the find field with the window shown: the list filtered and repainted. The
+// text grows a letter at a time and is then cleared, as a person searches.
+void findKeystroke(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    seed(folder.path(), int(state.range(0)));
+    Planner planner(platform(), folder.path());
+    MainWindow window(planner);
+    window.show();
+    auto* find = window.findChild<QLineEdit*>(QStringLiteral("findField"));
+    find->setFocus();
+    QCoreApplication::processEvents();
+    const QString typed = QStringLiteral("person 12");
+    for (auto _ : state) {
+        if (find->text().size() == typed.size())
+            find->clear();
+        else
+            QTest::keyClick(find, typed[find->text().size()].toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
 void startup(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -118,6 +141,11 @@ void sidebarTick(benchmark::State& state)
 
 BENCHMARK(keystroke)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(findKeystroke)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -559,6 +559,10 @@ See quillon-vanta(1) for more.
         <source>Finished</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Next up</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NextTimesView</name>

@@ -10,6 +10,8 @@
 #include <QString>
 #include <variant>
 
+class EncodingCache;
+
 // The bytes of "plan.json": one compact JSON object with the members "messages" and "log",
 // records member for member, instants as seconds since 2001-01-01 00:00:00 UTC.
 //
@@ -40,6 +42,10 @@ std::optional<QByteArray> encode(const Saved& saved);
 // spares a large plan the fresh pages, and their faults, that each save would otherwise cost.
 // False, with `bytes` unspecified, where the other gives none.
 bool encode(const Saved& saved, QByteArray& bytes);
+
+// The same, reusing from `cache` the forms of messages unchanged since it last saw them, and
+// remembering the others: the bytes are those the forms above give.
+bool encode(const Saved& saved, QByteArray& bytes, EncodingCache& cache);
 
 Decoded decode(QByteArrayView bytes);
 

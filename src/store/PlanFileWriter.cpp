@@ -1,3 +1,4 @@
+#include "store/EncodingCache.h"
 #include "store/PlanFile.h"
 #include "store/PlanFileForms.h"
 
@@ -49,6 +50,10 @@ public:
     }
     template <size_t N> void append(const char (&text)[N]) { append(text, N - 1); }
 
+    qsizetype size() const { return m_end - m_begin; }
+    // What was written from `from` on.
+    QByteArray since(qsizetype from) const { return QByteArray(m_begin + from, size() - from); }
+
     // Cuts the array to what was written; the capacity stays for the next time.
     void finish() { m_bytes.resize(m_end - m_begin); }
 
@@ -89,7 +94,7 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 
 class Encoder {
 public:
-    explicit Encoder(QByteArray& bytes) : m_out(bytes) {}
+    Encoder(QByteArray& bytes, EncodingCache* cache) : m_out(bytes), m_cache(cache) {}
 
     bool saved(const Saved& saved)
     {
@@ -97,7 +102,7 @@ public:
         for (qsizetype i = 0; i < saved.messages.size(); ++i) {
             if (i > 0)
                 m_out.append(",");
-            if (!message(saved.messages[i]))
+            if (!cachedMessage(saved.messages[i]))
                 return false;
         }
         m_out.append(R"(],"log":[)");
@@ -284,6 +289,21 @@ private:
         return true;
     }
 
+    bool cachedMessage(const PlannedMessage& message)
+    {
+        if (!m_cache)
+            return this->message(message);
+        if (const QByteArray* known = m_cache->find(message)) {
+            m_out.append(known->constData(), known->size());
+            return true;
+        }
+        const qsizetype from = m_out.size();
+        if (!this->message(message))
+            return false;
+        m_cache->remember(message, m_out.since(from));
+        return true;
+    }
+
     bool entry(const LogEntry& entry)
     {
         m_out.append(R"({"id":)");
@@ -306,6 +326,7 @@ private:
     }
 
     Output m_out;
+    EncodingCache* m_cache;
     static constexpr qsizetype chunkUnits = 16384;
 
     QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
@@ -314,10 +335,12 @@ private:
 
 } // namespace
 
-bool encode(const Saved& saved, QByteArray& bytes)
+namespace {
+
+bool encodeInto(const Saved& saved, QByteArray& bytes, EncodingCache* cache)
 {
     try {
-        Encoder encoder(bytes);
+        Encoder encoder(bytes, cache);
         const bool encoded = encoder.saved(saved);
         encoder.finish();
         return encoded;
@@ -327,6 +350,21 @@ bool encode(const Saved& saved, QByteArray& bytes)
         bytes = QByteArray();
         return false;
     }
+}
+
+} // namespace
+
+bool encode(const Saved& saved, QByteArray& bytes)
+{
+    return encodeInto(saved, bytes, nullptr);
+}
+
+bool encode(const Saved& saved, QByteArray& bytes, EncodingCache& cache)
+{
+    cache.begin();
+    const bool encoded = encodeInto(saved, bytes, &cache);
+    cache.finish(saved.messages.size());
+    return encoded;
 }
 
 std::optional<QByteArray> encode(const Saved& saved)

@@ -115,7 +115,7 @@ void PlanStore::save()
     }
     const bool trim = m_log.size() > logLimit;
     if (!PlanFile::encode({m_messages, trim ? m_log.sliced(m_log.size() - logLimit) : m_log},
-                          m_bytes)) {
+                          m_bytes, m_encodings)) {
         setSaveProblem(QStringLiteral("the plan could not be encoded"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "model/LogEntry.h"
 #include "model/PlannedMessage.h"
+#include "store/EncodingCache.h"
 
 #include <optional>
 #include <QList>
@@ -63,6 +64,8 @@ private:
     QString m_url;
     // The encoded plan, its capacity kept from one save to the next.
     QByteArray m_bytes;
+    // Each message's form from the previous save: an edit encodes only what it changed.
+    EncodingCache m_encodings;
     // The file at m_url exists but could not be read or decoded, and is not yet set aside.
     bool m_unreadable = false;
     std::optional<QString> m_keptAs;

@@ -13,6 +13,7 @@
 #include "ui/ImportFlow.h"
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
+#include "ui/MessageListView.h"
 #include "ui/PlanFileBanner.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/Support.h"
@@ -177,11 +178,10 @@ QWidget* MainWindow::buildSidebar()
         selectPick();
     });
 
-    m_list = new QListView(sidebar);
+    m_list = new MessageListView(sidebar);
     m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new MessageDelegate(m_list));
-    m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -342,7 +342,7 @@ void MainWindow::setShowLog(bool show)
 void MainWindow::applyLaunchArguments(const QStringList& arguments)
 {
     if (arguments.contains(QStringLiteral("-selectFirst"))) {
-        setPick(m_model->idAt(0));
+        setPick(m_model->firstId());
     }
     const qsizetype select = arguments.indexOf(QStringLiteral("-select"));
     if (select >= 0 && select + 1 < arguments.size()) {

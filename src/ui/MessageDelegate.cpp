@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 #include "ui/TextStyles.h"
 
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -12,11 +13,58 @@ constexpr int padding = 7;
 constexpr int spacing = 2;
 constexpr int inset = 6;
 constexpr int indent = inset + 10;
+constexpr int headerTop = 10;
+constexpr int headerBottom = 3;
 
 } // namespace
 
+QString MessageDelegate::oneLine(const QString& text)
+{
+    const auto breaks = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaks))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!breaks(text[i])) {
+            line.append(text[i]);
+            continue;
+        }
+        line.append(u' ');
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return line;
+}
+
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
+{
+    if (index.data(MessageListModel::HeaderRole).toBool())
+        paintHeader(painter, option, index);
+    else
+        paintMessage(painter, option, index);
+}
+
+void MessageDelegate::paintHeader(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    const QFont font = TextStyles::bold(TextStyles::caption(option.font));
+    const QFontMetrics metrics(font);
+    const QRect area = option.rect.adjusted(indent, headerTop, -indent, -headerBottom);
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(option.palette.color(QPalette::Active, QPalette::WindowText));
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignBottom,
+                      metrics.elidedText(index.data().toString(), Qt::ElideRight, area.width()));
+    painter->restore();
+}
+
+void MessageDelegate::paintMessage(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
 {
     // A selected row is a rounded tile inset from the sidebar's edges.
     const bool selected = option.state & QStyle::State_Selected;
@@ -53,21 +101,36 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         titleRect.setRight(mark.left() - spacing * 2);
     }
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                      titleMetrics.elidedText(oneLine(index.data(Qt::DisplayRole).toString()),
                                               Qt::ElideRight, titleRect.width()));
     painter->setFont(subFont);
     const QFontMetrics subMetrics(subFont);
     const QRect subRect(area.left(), titleRect.bottom() + 1 + spacing, area.width(),
                         subMetrics.height());
-    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      subMetrics.elidedText(index.data(MessageListModel::SubtitleRole).toString(),
-                                            Qt::ElideRight, area.width()));
+    painter->drawText(
+        subRect, Qt::AlignLeft | Qt::AlignVCenter,
+        subMetrics.elidedText(oneLine(index.data(MessageListModel::SubtitleRole).toString()),
+                              Qt::ElideRight, area.width()));
     painter->restore();
 }
 
-QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QFontMetrics titleMetrics(TextStyles::bold(option.font));
-    const QFontMetrics subMetrics(TextStyles::caption(option.font));
-    return {200, padding + titleMetrics.height() + spacing + subMetrics.height() + padding};
+    const Heights& known = heights(option.font);
+    if (index.data(MessageListModel::HeaderRole).toBool())
+        return {200, known.header};
+    return {200, known.message};
+}
+
+const MessageDelegate::Heights& MessageDelegate::heights(const QFont& font) const
+{
+    if (m_heights.message > 0 && m_heights.font == font)
+        return m_heights;
+    const QFontMetrics titleMetrics(TextStyles::bold(font));
+    const QFontMetrics subMetrics(TextStyles::caption(font));
+    const QFontMetrics headerMetrics(TextStyles::bold(TextStyles::caption(font)));
+    m_heights.font = font;
+    m_heights.message = padding + titleMetrics.height() + spacing + subMetrics.height() + padding;
+    m_heights.header = headerTop + headerMetrics.height() + headerBottom;
+    return m_heights;
 }

@@ -35,6 +35,46 @@ std::vector<qsizetype> sorted(const QList<PlannedMessage>& messages, Instant now
     return sorted(keys);
 }
 
+Group group(const PlannedMessage& message, Key next)
+{
+    if (message.paused)
+        return Group::paused;
+    return next ? Group::nextUp : Group::finished;
+}
+
+QString groupTitle(Group group)
+{
+    switch (group) {
+    case Group::nextUp:
+        return QCoreApplication::translate("MessageOrder", "Next up");
+    case Group::paused:
+        return QCoreApplication::translate("MessageOrder", "Paused");
+    case Group::finished:
+        break;
+    }
+    return QCoreApplication::translate("MessageOrder", "Finished");
+}
+
+Place place(const PlannedMessage& message, Key next, qsizetype position)
+{
+    return Place{group(message, next), next.value_or(Instant::distantFuture()), position};
+}
+
+std::vector<qsizetype> grouped(const QList<PlannedMessage>& messages, const std::vector<Key>& keys)
+{
+    std::vector<Place> places;
+    places.reserve(keys.size());
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        places.push_back(place(messages[i], keys[size_t(i)], i));
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    // Places are all different (positions are), so a plain sort is stable.
+    std::sort(order.begin(), order.end(), [&places](qsizetype a, qsizetype b) {
+        return places[size_t(a)] < places[size_t(b)];
+    });
+    return order;
+}
+
 QString title(const PlannedMessage& message)
 {
     return message.title.isEmpty() ? QCoreApplication::translate("MessageOrder", "Untitled")

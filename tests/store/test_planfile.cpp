@@ -1,3 +1,4 @@
+#include "store/EncodingCache.h"
 #include "store/PlanFile.h"
 #include "store/SamplePlan.h"
 
@@ -143,6 +144,45 @@ private Q_SLOTS:
         QVERIFY(PlanFile::encode(small, bytes));
         QCOMPARE(bytes, encoded(small));
         QCOMPARE(decoded(bytes).messages, small.messages);
+    }
+
+    // A save after an edit reuses the forms of the untouched messages; the bytes stay those of
+    // a fresh encoding through edits of every member, reorders and deletions.
+    void cachedEncodingEqualsAFreshOne()
+    {
+        QList<PlannedMessage> messages = Sample::messages(12);
+        const QList<LogEntry> log = Sample::log(3);
+        EncodingCache cache;
+        QByteArray bytes;
+        const auto check = [&](const char* step, qsizetype reused) {
+            QVERIFY2(PlanFile::encode({messages, log}, bytes, cache), step);
+            QVERIFY2(bytes == encoded({messages, log}), step);
+            QVERIFY2(decoded(bytes).messages == messages, step);
+            QVERIFY2(cache.reused() == reused, step);
+            QVERIFY2(cache.size() == messages.size(), step);
+        };
+        check("first save", 0);
+        check("nothing changed", 12);
+        messages[3].title.append(u'x');
+        check("title", 11);
+        messages[4].recipients[0].address.append(u'1');
+        check("recipient", 11);
+        messages[5].start = Instant{0.0};
+        check("start", 11);
+        // Equal as numbers, written differently.
+        messages[5].start = Instant{-0.0};
+        check("negative zero", 11);
+        messages[7].lastSent.reset();
+        messages[6].paused = !messages[6].paused;
+        check("lastSent and paused", 10);
+        messages[8].rule = Repeat::everyDays(40);
+        check("rule", 11);
+        messages.move(11, 0);
+        check("reordered", 12);
+        messages.remove(2, 2);
+        check("deleted", 10);
+        messages.append(Sample::message(99));
+        check("added", 10);
     }
 
     void instantsReadBackAsTheSameDouble_data()

@@ -331,6 +331,8 @@ private Q_SLOTS:
         store.setMessages(messages);
         QCOMPARE(writes.take(), 1);
         QCOMPARE(onDisk().messages, messages);
+        // Forms kept from the first save are reused, and write what a fresh encoding writes.
+        QCOMPARE(contents(plan()), PlanFile::encode({messages, {}}).value());
 
         store.setLog(Sample::log(3));
         store.setLog(Sample::log(4));

@@ -146,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(e.message().title, u"AnnX"_qs);
         QCOMPARE(writes.count(), 3);
         // The sidebar follows at once.
-        QCOMPARE(e.window.model()->index(0).data().toString(), u"AnnX"_qs);
+        const MessageListModel& model = *e.window.model();
+        QCOMPARE(model.index(model.rowOf(e.message().id)).data().toString(), u"AnnX"_qs);
     }
 
     void saveNewSwitchesItOn()

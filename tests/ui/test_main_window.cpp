@@ -142,36 +142,39 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         MessageListModel& model = *window.model();
         QCOMPARE(titles(model),
-                 (QStringList{u"Daily"_qs, u"Untitled"_qs, u"Same A"_qs, u"Done"_qs, u"Gone"_qs}));
-        QCOMPARE(model.index(0).data(MessageListModel::SubtitleRole).toString(),
+                 (QStringList{u"Next up"_qs, u"Daily"_qs, u"Same A"_qs, u"Paused"_qs,
+                              u"Untitled"_qs, u"Finished"_qs, u"Done"_qs, u"Gone"_qs}));
+        const auto row = [&](const PlannedMessage& m) { return model.index(model.rowOf(m.id)); };
+        QCOMPARE(row(daily).data(MessageListModel::SubtitleRole).toString(),
                  u"Next: 03-03-2025 10:20 AM \u00B7 Every day"_qs);
-        QCOMPARE(model.index(1).data(MessageListModel::SubtitleRole).toString(),
+        QCOMPARE(row(second).data(MessageListModel::SubtitleRole).toString(),
                  u"Paused \u00B7 Next: 03-03-2025 11:00 AM \u00B7 Once"_qs);
-        QCOMPARE(model.index(3).data(MessageListModel::SubtitleRole).toString(),
+        QCOMPARE(row(done).data(MessageListModel::SubtitleRole).toString(),
                  u"Finished \u00B7 Once"_qs);
 
-        QVERIFY(darkest(model.index(0)) < 60);
-        QVERIFY(darkest(model.index(1)) > 100);
+        QVERIFY(darkest(row(daily)) < 60);
+        QVERIFY(darkest(row(second)) > 100);
 
         // A tick after the daily time moves it behind today's later message.
         f.clock.set(f.at(3, 10, 21));
         f.planner.tick();
         QCOMPARE(titles(model),
-                 (QStringList{u"Untitled"_qs, u"Same A"_qs, u"Daily"_qs, u"Done"_qs, u"Gone"_qs}));
+                 (QStringList{u"Next up"_qs, u"Same A"_qs, u"Daily"_qs, u"Paused"_qs,
+                              u"Untitled"_qs, u"Finished"_qs, u"Done"_qs, u"Gone"_qs}));
 
         // An edit re-sorts at once, and the picked row stays selected.
         window.setPick(first.id);
         auto messages = f.store().messages();
-        messages[3].start = f.at(3, 10, 30);
+        messages[3].start = f.at(4, 11);
         f.setMessages(messages);
         QCOMPARE(titles(model),
-                 (QStringList{u"Same A"_qs, u"Untitled"_qs, u"Daily"_qs, u"Done"_qs, u"Gone"_qs}));
+                 (QStringList{u"Next up"_qs, u"Daily"_qs, u"Same A"_qs, u"Paused"_qs,
+                              u"Untitled"_qs, u"Finished"_qs, u"Done"_qs, u"Gone"_qs}));
         auto* list = window.findChild<QListView*>(u"messageList"_qs);
-        QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{model.index(0)});
+        QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{row(first)});
 
         // Selecting a row picks its message.
-        list->selectionModel()->setCurrentIndex(model.index(2),
-                                                QItemSelectionModel::ClearAndSelect);
+        list->selectionModel()->setCurrentIndex(row(daily), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(window.pick(), daily.id);
     }
 
@@ -255,7 +258,9 @@ private Q_SLOTS:
         MainWindow* one = app.openWindow();
         one->add();
         MainWindow* two = app.openWindow();
-        QCOMPARE(two->model()->rowCount(), 1);
+        // The new message under its group's header.
+        QCOMPARE(two->model()->rowCount(), 2);
+        QVERIFY(two->model()->idAt(1));
         QCOMPARE(two->pick(), std::nullopt);
         QVERIFY(two->newIds().isEmpty());
         QCOMPARE(app.windows().size(), 2);

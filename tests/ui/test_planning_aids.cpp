@@ -149,8 +149,10 @@ private Q_SLOTS:
 
         const auto shown = [&] {
             QStringList titles;
-            for (int row = 0; row < window.model()->rowCount(); ++row)
-                titles.append(window.model()->messageAt(row).title);
+            for (int row = 0; row < window.model()->rowCount(); ++row) {
+                if (window.model()->idAt(row))
+                    titles.append(window.model()->messageAt(row).title);
+            }
             titles.sort();
             return titles;
         };
