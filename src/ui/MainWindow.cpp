@@ -119,6 +119,7 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
         selectPick();
     });
     connect(m_undo, &PlanUndo::changed, m_undoBar, &UndoBar::expire);
+    connect(m_undoBar, &UndoBar::undoRequested, m_undo, &PlanUndo::undo);
     connect(m_sidebar, &Sidebar::filtered, this, &MainWindow::selectPick);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::selectionChanged);
@@ -263,6 +264,7 @@ void MainWindow::add()
     setPick(message.id);
     if (const int row = m_model->rowOf(message.id); row >= 0)
         m_list->scrollTo(m_model->index(row));
+    focusEditor();
 }
 
 void MainWindow::importList()
@@ -546,7 +548,9 @@ void MainWindow::selectionChanged()
     if (m_selecting)
         return;
     QList<QUuid> ids;
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    // In the list's order, whatever order the rows were picked in.
+    QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
     for (const QModelIndex& index : rows) {
         if (const std::optional<QUuid> id = m_model->idAt(index.row()))
             ids.append(*id);

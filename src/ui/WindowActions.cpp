@@ -36,8 +36,8 @@ WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* deskt
     redo = make(QStringLiteral("redoAction"), tr("Redo"));
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-    if (!redoKeys.contains(shiftZ))
-        redoKeys.prepend(shiftZ);
+    redoKeys.removeAll(shiftZ);
+    redoKeys.prepend(shiftZ);
     redo->setShortcuts(redoKeys);
 
     duplicate = make(QStringLiteral("duplicateAction"), tr("Duplicate"));

@@ -237,15 +237,17 @@ private Q_SLOTS:
         QVERIFY(bar->maximum() > 0);
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(bar->value(), bar->maximum());
-        QTest::keyClick(list, Qt::Key_PageUp);
-        const int afterPageUp = bar->value();
-        QVERIFY(afterPageUp < bar->maximum());
-        QTest::keyClick(list, Qt::Key_Up);
-        QVERIFY(bar->value() <= afterPageUp);
         QTest::keyClick(list, Qt::Key_Home);
         QCOMPARE(bar->value(), 0);
-        QTest::keyClick(list, Qt::Key_PageDown);
-        QVERIFY(bar->value() > 0);
+        for (int page = 0; page < 3; ++page)
+            QTest::keyClick(list, Qt::Key_PageDown);
+        const int down = bar->value();
+        QVERIFY(down > 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(bar->value() > down);
+        for (int page = 0; page < 6; ++page)
+            QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
     }
 
     void exportsWhatIsShownAsCsv()

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,6 +37,8 @@ bool tabTo(QWidget* window, const QString& name)
 // Walks the list from its top with the arrow keys until the message is picked.
 bool pickByKeys(QListView* list, const MainWindow& window, const QUuid& id)
 {
+    // End first: Home on the current row would pick nothing.
+    QTest::keyClick(list, Qt::Key_End);
     QTest::keyClick(list, Qt::Key_Home);
     for (int row = 0; row < window.model()->rowCount() && window.pick() != id; ++row)
         QTest::keyClick(list, Qt::Key_Down);
@@ -65,11 +66,9 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(f.store().messages().size(), 2);
         const QUuid id = f.store().messages().constLast().id;
-        auto* title = window.editor()->findChild<QLineEdit*>(u"titleField"_qs);
-        if (focused() != title)
-            title->setFocus(Qt::TabFocusReason);
-        title->selectAll();
-        QTest::keyClicks(title, u"Plants"_qs);
+        QCOMPARE(focusedName(), u"titleField"_qs);
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focused(), u"Plants"_qs);
 
         // Tab to the channel, pick Telegram by its first letter, Tab on to the text.
         QVERIFY2(tabTo(&window, u"channelPicker"_qs), qPrintable(focusedName()));
@@ -78,6 +77,11 @@ private Q_SLOTS:
                  u"Telegram"_qs);
         QVERIFY2(tabTo(&window, u"textField"_qs), qPrintable(focusedName()));
         QTest::keyClicks(focused(), u"Water them"_qs);
+        // Ctrl+Z in the field takes back the whole typing, one step; Ctrl+Shift+Z brings it.
+        QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.store().messages().constLast().text, QString());
+        QCOMPARE(f.store().messages().constLast().channel, Channel::telegram);
+        QTest::keyClick(focused(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         const PlannedMessage* typed = &f.store().messages().constLast();
         QCOMPARE(typed->title, u"Plants"_qs);
         QCOMPARE(typed->channel, Channel::telegram);

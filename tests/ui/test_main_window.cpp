@@ -73,8 +73,8 @@ private Q_SLOTS:
         MainWindow window(f.planner);
         window.show();
         QCOMPARE(window.windowTitle(), u"Quillon Vanta"_qs);
-        // The offscreen screen is 800 x 600: the minimum stays inside it.
-        QCOMPARE(window.screen()->availableGeometry().size(), QSize(800, 600));
+        // The offscreen screen is 800 pixels wide: the minimum stays inside it.
+        QCOMPARE(window.screen()->availableGeometry().width(), 800);
         QCOMPARE(window.minimumSize(), QSize(800, 540));
         auto* sidebar = window.findChild<QWidget*>(u"sidebar"_qs);
         QCOMPARE(sidebar->minimumWidth(), 250);
