@@ -159,6 +159,17 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>EmptyState</name>
+    <message>
+        <source>Write it now. It goes out on time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HistoryDialog</name>
     <message>
         <source>Nothing has been sent yet.</source>
@@ -438,15 +449,22 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Write it now. It goes out on time.</source>
+        <source>Send now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
+        <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>MessageCommands</name>
     <message>
         <source>New message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -458,27 +476,15 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Resume</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Pause</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Send now</source>
+        <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

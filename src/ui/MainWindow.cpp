@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "model/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/SystemClock.h"
@@ -8,8 +7,10 @@
 #include "store/PlanStore.h"
 #include "ui/Editor.h"
 #include "ui/EditorRules.h"
+#include "ui/EmptyState.h"
 #include "ui/HistoryDialog.h"
 #include "ui/ImportFlow.h"
+#include "ui/MessageCommands.h"
 #include "ui/MessageListModel.h"
 #include "ui/MessageOrder.h"
 #include "ui/PlanUndo.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -38,23 +38,10 @@
 
 namespace {
 
-constexpr double addLeadSeconds = 600;
-
 Clock& clockOf(const Planner& planner)
 {
     Clock* clock = planner.platform().clock;
     return clock ? *clock : SystemClock::shared();
-}
-
-// The next whole minute at or after `instant` on the user's calendar.
-std::optional<Instant> wholeMinute(Instant instant)
-{
-    const auto wall = Calendar::current().wallTime(instant);
-    if (!wall)
-        return std::nullopt;
-    if (wall->second == 0 && wall->fraction == 0)
-        return instant;
-    return instant + (60.0 - wall->second - wall->fraction);
 }
 
 bool matchesAny(const QKeyEvent& key, const QAction* action)
@@ -72,6 +59,7 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     : QMainWindow(parent), m_planner(planner),
       m_ownUndo(undo ? nullptr : std::make_unique<PlanUndo>(planner.store())),
       m_undo(undo ? undo : m_ownUndo.get()),
+      m_commands(std::make_unique<MessageCommands>(planner.store(), *m_undo)),
       m_model(new MessageListModel(planner.store(), clockOf(planner), this)),
       m_chooseFile(&ImportFlow::chooseFile)
 {
@@ -91,7 +79,8 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     splitter->addWidget(m_sidebar);
     m_detail = new QStackedWidget(splitter);
     m_detail->setObjectName(QStringLiteral("detail"));
-    m_detail->addWidget(buildEmptyState());
+    m_emptyState = new EmptyState(m_detail);
+    m_detail->addWidget(m_emptyState);
     m_selectionPane = new SelectionPane(m_detail);
     m_detail->addWidget(m_selectionPane);
     splitter->addWidget(m_detail);
@@ -210,36 +199,6 @@ void MainWindow::connectActions()
     connect(a.requestFeature, &QAction::triggered, this, &MainWindow::requestFeature);
 }
 
-QWidget* MainWindow::buildEmptyState()
-{
-    m_emptyState = new QWidget(this);
-    m_emptyState->setObjectName(QStringLiteral("emptyState"));
-    auto* layout = new QVBoxLayout(m_emptyState);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(10);
-    auto* heading = new QLabel(tr("Write it now. It goes out on time."), m_emptyState);
-    heading->setObjectName(QStringLiteral("emptyTitle"));
-    TextStyles::apply(heading, TextStyles::title2);
-    auto* body = new QLabel(tr("Press + to plan a message, or import a list of names, "
-                               "numbers and dates."),
-                            m_emptyState);
-    body->setObjectName(QStringLiteral("emptyBody"));
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignHCenter);
-    m_note = new QLabel(m_emptyState);
-    m_note->setObjectName(QStringLiteral("importNote"));
-    m_note->setWordWrap(true);
-    m_note->setAlignment(Qt::AlignHCenter);
-    TextStyles::apply(m_note, TextStyles::callout);
-    m_note->hide();
-    layout->addStretch(1);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
-    layout->addWidget(body);
-    layout->addWidget(m_note);
-    layout->addStretch(1);
-    return m_emptyState;
-}
-
 Instant MainWindow::now() const
 {
     return clockOf(m_planner).now();
@@ -247,22 +206,10 @@ Instant MainWindow::now() const
 
 void MainWindow::add()
 {
-    const Instant now = this->now();
-    Recipient recipient;
-    PlannedMessage message;
-    message.title = tr("New message");
-    message.channel = Channel::whatsapp;
-    message.recipients = {recipient};
-    message.start = wholeMinute(now + addLeadSeconds).value_or(now);
-    message.rule = Repeat::never();
-    message.paused = true;
-
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    messages.append(message);
-    m_undo->perform(tr("New Message"), [&] { m_planner.store().setMessages(std::move(messages)); });
-    m_newIds.insert(message.id);
-    setPick(message.id);
-    if (const int row = m_model->rowOf(message.id); row >= 0)
+    const QUuid id = m_commands->add(now());
+    m_newIds.insert(id);
+    setPick(id);
+    if (const int row = m_model->rowOf(id); row >= 0)
         m_list->scrollTo(m_model->index(row));
     focusEditor();
 }
@@ -278,8 +225,7 @@ void MainWindow::importList()
     if (!note)
         return;
     m_importNote = *note;
-    m_note->setText(m_importNote);
-    m_note->setVisible(!m_importNote.isEmpty());
+    m_emptyState->setNote(m_importNote);
     setPick(std::nullopt);
 }
 
@@ -339,57 +285,25 @@ QList<QUuid> MainWindow::picks() const
 
 void MainWindow::duplicate(const QUuid& id)
 {
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    const auto found = std::find_if(messages.cbegin(), messages.cend(),
-                                    [&](const PlannedMessage& m) { return m.id == id; });
-    if (found == messages.cend())
-        return;
-    PlannedMessage copy = *found;
-    copy.id = QUuid::createUuid();
-    copy.title = tr("%1 (copy)").arg(copy.title);
-    copy.lastSent.reset();
-    copy.paused = true;
-    messages.append(copy);
-    m_undo->perform(tr("Duplicate"), [&] { m_planner.store().setMessages(std::move(messages)); });
-    setPick(copy.id);
+    if (const std::optional<QUuid> copy = m_commands->duplicate(id))
+        setPick(copy);
 }
 
 void MainWindow::setPaused(const QList<QUuid>& ids, bool paused)
 {
-    const QSet<QUuid> wanted(ids.cbegin(), ids.cend());
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    bool changed = false;
-    for (PlannedMessage& m : messages) {
-        if (wanted.contains(m.id) && m.paused != paused) {
-            m.paused = paused;
-            changed = true;
-        }
-    }
-    if (!changed)
-        return;
-    m_undo->perform(paused ? tr("Pause") : tr("Resume"),
-                    [&] { m_planner.store().setMessages(std::move(messages)); });
-    refreshActions();
+    if (m_commands->setPaused(ids, paused))
+        refreshActions();
 }
 
 void MainWindow::remove(const QList<QUuid>& ids)
 {
-    const QSet<QUuid> gone(ids.cbegin(), ids.cend());
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    QStringList titles;
-    bool allNew = true;
-    messages.removeIf([&](const PlannedMessage& m) {
-        if (!gone.contains(m.id))
-            return false;
-        titles.append(MessageOrder::title(m).simplified());
-        allNew = allNew && m_newIds.contains(m.id);
-        return true;
-    });
+    const bool allNew = std::all_of(ids.cbegin(), ids.cend(),
+                                    [this](const QUuid& id) { return m_newIds.contains(id); });
+    const QStringList titles = m_commands->remove(ids);
     if (titles.isEmpty())
         return;
     for (const QUuid& id : ids)
         m_newIds.remove(id);
-    m_undo->perform(tr("Delete"), [&] { m_planner.store().setMessages(std::move(messages)); });
     setPick(std::nullopt);
     // Cancelling a message never saved is no loss to announce.
     if (!allNew)

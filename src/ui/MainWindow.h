@@ -11,12 +11,13 @@
 #include <QString>
 #include <QUuid>
 
+class EmptyState;
 class Editor;
 class HistoryDialog;
+class MessageCommands;
 class MessageListModel;
 class PlanUndo;
 class Planner;
-class QLabel;
 class QListView;
 class QStackedWidget;
 class QWidget;
@@ -87,7 +88,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildEmptyState();
     void connectActions();
     void fitScreen();
 
@@ -110,6 +110,7 @@ private:
     Planner& m_planner;
     std::unique_ptr<PlanUndo> m_ownUndo;
     PlanUndo* m_undo;
+    std::unique_ptr<MessageCommands> m_commands;
     MessageListModel* m_model;
     std::optional<QUuid> m_pick;
     // The messages picked while several rows are.
@@ -122,10 +123,9 @@ private:
     Sidebar* m_sidebar = nullptr;
     QListView* m_list = nullptr;
     QStackedWidget* m_detail = nullptr;
-    QWidget* m_emptyState = nullptr;
+    EmptyState* m_emptyState = nullptr;
     SelectionPane* m_selectionPane = nullptr;
     UndoBar* m_undoBar = nullptr;
-    QLabel* m_note = nullptr;
     Editor* m_editor = nullptr;
     HistoryDialog* m_history = nullptr;
     WindowActions* m_actions = nullptr;
