@@ -16,6 +16,24 @@ std::optional<Instant> later(std::optional<Instant> a, std::optional<Instant> b)
     return std::max(*a, *b);
 }
 
+// A copy of the list shares each message's strings and lists with the one before: an unchanged
+// message is known by that without comparing its texts.
+bool shares(const PlannedMessage& a, const PlannedMessage& b)
+{
+    const auto same = [](const auto& x, const auto& y) {
+        return x.constData() == y.constData() && x.size() == y.size();
+    };
+    return a.id == b.id && same(a.title, b.title) && a.channel == b.channel &&
+           same(a.recipients, b.recipients) && same(a.text, b.text) && a.start == b.start &&
+           a.rule == b.rule && a.paused == b.paused && a.lastSent == b.lastSent &&
+           same(a.subject, b.subject);
+}
+
+bool unchanged(const PlannedMessage& a, const PlannedMessage& b)
+{
+    return shares(a, b) || a == b;
+}
+
 bool sameIds(const QList<PlannedMessage>& was, const QList<PlannedMessage>& is)
 {
     if (was.size() != is.size())
@@ -84,7 +102,7 @@ UndoStep UndoStep::between(const QList<PlannedMessage>& was, const QList<Planned
     // The common case (an edit, a claim, a pause): the same messages in the same places.
     if (sameIds(was, is)) {
         for (qsizetype i = 0; i < was.size(); ++i) {
-            if (was[i] == is[i])
+            if (unchanged(was[i], is[i]))
                 continue;
             step.before.append({i, was[i]});
             step.after.append({i, is[i]});
@@ -100,7 +118,7 @@ UndoStep UndoStep::between(const QList<PlannedMessage>& was, const QList<Planned
     QSet<QUuid> same;
     for (qsizetype j = 0; j < is.size(); ++j) {
         const qsizetype i = wasAt.value(is[j].id, -1);
-        if (i >= 0 && was[i] == is[j]) {
+        if (i >= 0 && unchanged(was[i], is[j])) {
             same.insert(is[j].id);
             continue;
         }

@@ -377,6 +377,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.setPick(m.id);
+        // Opening a message changes nothing: no step.
+        QVERIFY(!window.undoStack().canUndo());
         window.editor()->findChild<QPushButton*>(u"deleteButton"_qs)->click();
         UndoBar* bar = window.undoBar();
         QVERIFY(bar->isVisible());
