@@ -110,7 +110,7 @@ void HistoryDialog::refreshTitles()
     if (picked.isValid() && !titles.contains(picked.toString()))
         titles.append(picked.toString());
     for (const QString& title : std::as_const(titles))
-        m_message->addItem(title.isEmpty() ? tr("Untitled") : title, title);
+        m_message->addItem(title.isEmpty() ? tr("Untitled") : HistoryModel::oneLine(title), title);
     m_message->setCurrentIndex(picked.isValid() ? std::max(0, m_message->findData(picked)) : 0);
 }
 

@@ -227,8 +227,14 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             log.append(entry(f.at(2, 9) + 60.0 * i, QStringLiteral("M%1").arg(i), u"Ann"_qs, true,
                              u"Sent"_qs));
+        log.append(entry(f.at(3, 9), u"Ann\nSmith"_qs, u"Ann"_qs, true, u"Sent"_qs));
         f.store().setLog(log);
         HistoryDialog dialog(f.store());
+        // The message filter names the title on one line, and filters by the title itself.
+        auto* filter = dialog.findChild<QComboBox*>(u"messageFilter"_qs);
+        pick(filter, u"Ann Smith"_qs);
+        QCOMPARE(dialog.list()->model()->rowCount(), 1);
+        pick(filter, u"All messages"_qs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QListView* list = dialog.list();
