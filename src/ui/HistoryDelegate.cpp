@@ -69,7 +69,7 @@ void HistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(option.palette.color(QPalette::Text));
     const QFont headingFont = TextStyles::bold(option.font);
     painter->setFont(headingFont);
-    painter->drawText(parts.heading, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(parts.heading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(headingFont)
                           .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                       parts.heading.width()));

@@ -59,7 +59,8 @@ HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(new HistoryDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // Reading a long history by keys: arrows, Page Up/Down, Home and End.
+    m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setAlternatingRowColors(true);
@@ -87,6 +88,7 @@ HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryDialog::refresh);
     refreshTitles();
     refresh();
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void HistoryDialog::refresh()
@@ -108,7 +110,7 @@ void HistoryDialog::refreshTitles()
     if (picked.isValid() && !titles.contains(picked.toString()))
         titles.append(picked.toString());
     for (const QString& title : std::as_const(titles))
-        m_message->addItem(title.isEmpty() ? tr("Untitled") : title, title);
+        m_message->addItem(title.isEmpty() ? tr("Untitled") : HistoryModel::oneLine(title), title);
     m_message->setCurrentIndex(picked.isValid() ? std::max(0, m_message->findData(picked)) : 0);
 }
 

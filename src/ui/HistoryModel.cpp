@@ -112,6 +112,16 @@ void HistoryModel::collect()
 QString HistoryModel::heading(const QString& title, const QString& to)
 {
     if (title.isEmpty())
-        return to;
-    return title + QStringLiteral(" \u2192 ") + to;
+        return oneLine(to);
+    return oneLine(title + QStringLiteral(" \u2192 ") + to);
+}
+
+QString HistoryModel::oneLine(QString text)
+{
+    // Imported titles can hold line breaks; a row has room for one line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breakChar : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'),
+                                  QChar(0x85), QChar(0x2028), QChar(0x2029)})
+        text.replace(breakChar, QChar(u' '));
+    return text;
 }

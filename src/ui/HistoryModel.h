@@ -38,6 +38,8 @@ public:
 
     // The bold line: "Title → to", or only `to` for an untitled entry.
     static QString heading(const QString& title, const QString& to);
+    // Line breaks as spaces.
+    static QString oneLine(QString text);
 
 private:
     bool passes(const LogEntry& entry) const;

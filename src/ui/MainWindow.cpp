@@ -1,7 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "model/Calendar.h"
-#include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/SystemClock.h"
@@ -9,36 +7,36 @@
 #include "store/PlanStore.h"
 #include "ui/Editor.h"
 #include "ui/EditorRules.h"
+#include "ui/EmptyState.h"
 #include "ui/HistoryDialog.h"
 #include "ui/ImportFlow.h"
-#include "ui/MessageDelegate.h"
+#include "ui/MessageCommands.h"
 #include "ui/MessageListModel.h"
-#include "ui/MessageListView.h"
-#include "ui/PlanFileBanner.h"
-#include "ui/QuillonVantaApp.h"
+#include "ui/MessageOrder.h"
+#include "ui/PlanUndo.h"
+#include "ui/SelectionPane.h"
+#include "ui/Sidebar.h"
 #include "ui/Support.h"
 #include "ui/Symbols.h"
 #include "ui/TextStyles.h"
+#include "ui/UndoBar.h"
+#include "ui/WindowActions.h"
 
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
-
-constexpr double addLeadSeconds = 600;
 
 Clock& clockOf(const Planner& planner)
 {
@@ -46,21 +44,22 @@ Clock& clockOf(const Planner& planner)
     return clock ? *clock : SystemClock::shared();
 }
 
-// The next whole minute at or after `instant` on the user's calendar.
-std::optional<Instant> wholeMinute(Instant instant)
+bool matchesAny(const QKeyEvent& key, const QAction* action)
 {
-    const auto wall = Calendar::current().wallTime(instant);
-    if (!wall)
-        return std::nullopt;
-    if (wall->second == 0 && wall->fraction == 0)
-        return instant;
-    return instant + (60.0 - wall->second - wall->fraction);
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QKeySequence> keys = action->shortcuts();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QKeySequence& k) {
+        return k.matches(pressed) == QKeySequence::ExactMatch;
+    });
 }
 
 } // namespace
 
-MainWindow::MainWindow(Planner& planner, QWidget* parent)
+MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     : QMainWindow(parent), m_planner(planner),
+      m_ownUndo(undo ? nullptr : std::make_unique<PlanUndo>(planner.store())),
+      m_undo(undo ? undo : m_ownUndo.get()),
+      m_commands(std::make_unique<MessageCommands>(planner.store(), *m_undo)),
       m_model(new MessageListModel(planner.store(), clockOf(planner), this)),
       m_chooseFile(&ImportFlow::chooseFile)
 {
@@ -70,217 +69,134 @@ MainWindow::MainWindow(Planner& planner, QWidget* parent)
     setMinimumSize(minimumWidth, minimumHeight);
     resize(1040, 700);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(midlight); }"));
-    splitter->addWidget(buildSidebar());
+    m_sidebar = new Sidebar(planner, m_model, splitter);
+    m_list = m_sidebar->list();
+    splitter->addWidget(m_sidebar);
     m_detail = new QStackedWidget(splitter);
     m_detail->setObjectName(QStringLiteral("detail"));
-    m_detail->addWidget(buildEmptyState());
+    m_emptyState = new EmptyState(m_detail);
+    m_detail->addWidget(m_emptyState);
+    m_selectionPane = new SelectionPane(m_detail);
+    m_detail->addWidget(m_selectionPane);
     splitter->addWidget(m_detail);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({sidebarDefault, width() - sidebarDefault});
-    setCentralWidget(splitter);
 
-    buildToolbar();
-    buildMenus();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(splitter, 1);
+    m_undoBar = new UndoBar(central);
+    column->addWidget(m_undoBar);
+    setCentralWidget(central);
+
+    m_actions = new WindowActions(this, *m_undo, planner.platform().desktop);
+    m_actions->bindToList(m_list);
+    connectActions();
 
     connect(&planner.store(), &PlanStore::messagesChanged, this, &MainWindow::messagesChanged);
     connect(&planner, &Planner::allowedChanged, this, [this] {
-        refreshBanner();
         // The tick: time has moved on, so every key is computed afresh.
         m_model->refresh();
         selectPick();
     });
-    refreshBanner();
+    connect(m_undo, &PlanUndo::changed, m_undoBar, &UndoBar::expire);
+    connect(m_undoBar, &UndoBar::undoRequested, m_undo, &PlanUndo::undo);
+    connect(m_sidebar, &Sidebar::filtered, this, &MainWindow::selectPick);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::selectionChanged);
+    connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::rowMenu);
+    connect(m_list, &QListView::activated, this, &MainWindow::focusEditor);
+    connect(m_selectionPane, &SelectionPane::pauseRequested, this,
+            [this] { setPaused(picks(), true); });
+    connect(m_selectionPane, &SelectionPane::resumeRequested, this,
+            [this] { setPaused(picks(), false); });
+    connect(m_selectionPane, &SelectionPane::removeRequested, this, [this] { remove(picks()); });
+    // The plan's undo wins over a text field's own, which would undo one key at a time.
+    qApp->installEventFilter(this);
+    refreshActions();
 }
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::buildSidebar()
+QSize MainWindow::minimumWithin(const QSize& available)
 {
-    auto* sidebar = new QWidget(this);
-    sidebar->setObjectName(QStringLiteral("sidebar"));
-    sidebar->setMinimumWidth(sidebarMinimum);
-    sidebar->setAutoFillBackground(true);
-    sidebar->setBackgroundRole(QPalette::Base);
-    auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const QSize wanted(minimumWidth, minimumHeight);
+    return available.isEmpty() ? wanted : wanted.boundedTo(available);
+}
 
-    m_banner = new QFrame(sidebar);
-    m_banner->setObjectName(QStringLiteral("permissionBanner"));
-    m_banner->setStyleSheet(QStringLiteral("QFrame#permissionBanner { background: "
-                                           "palette(window); border-radius: 8px; }"));
-    auto* banner = new QVBoxLayout(m_banner);
-    banner->setContentsMargins(10, 4 + 6, 10, 4 + 6);
-    banner->setSpacing(6);
-    auto* needed = new QLabel(tr("Permission needed"), m_banner);
-    TextStyles::apply(needed, TextStyles::bold);
-    auto* why = new QLabel(tr("To press Send for you, the app needs the Accessibility permission."),
-                           m_banner);
-    why->setWordWrap(true);
-    TextStyles::apply(why, TextStyles::callout);
-    // A browser builds a page's accessibility tree only when asked to, even with the bus on.
-    auto* browsers = new QLabel(tr("For WhatsApp Web, start Chromium with "
-                                   "--force-renderer-accessibility, or restart Firefox after "
-                                   "turning this on."),
-                                m_banner);
-    browsers->setObjectName(QStringLiteral("browserAccessibility"));
-    browsers->setWordWrap(true);
-    TextStyles::apply(browsers, TextStyles::caption);
-    auto* open = new QPushButton(tr("Open the permission"), m_banner);
-    open->setObjectName(QStringLiteral("openPermission"));
-    banner->addWidget(needed, 0, Qt::AlignLeft);
-    banner->addWidget(why);
-    banner->addWidget(browsers);
-    banner->addWidget(open, 0, Qt::AlignLeft);
-    auto* bannerRoom = new QVBoxLayout;
-    bannerRoom->setContentsMargins(8, 8, 8, 0);
-    bannerRoom->setSpacing(8);
-    bannerRoom->addWidget(new PlanFileBanner(m_planner.store(), sidebar));
-    bannerRoom->addWidget(m_banner);
-    layout->addLayout(bannerRoom);
-    connect(open, &QPushButton::clicked, this, [this] {
-        if (Accessibility* accessibility = m_planner.platform().accessibility)
-            accessibility->requestTrust();
-    });
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &MainWindow::fitScreen,
+                Qt::UniqueConnection);
+    }
+    fitScreen();
+}
 
-    auto* planned = new QLabel(tr("Planned"), sidebar);
-    planned->setObjectName(QStringLiteral("plannedHeader"));
-    planned->setFont(TextStyles::bold(TextStyles::caption(planned->font())));
-    planned->setForegroundRole(QPalette::PlaceholderText);
-    planned->setContentsMargins(16, 10, 16, 4);
-    layout->addWidget(planned);
+void MainWindow::fitScreen()
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::fitScreen,
+            Qt::UniqueConnection);
+    const QSize available = screen->availableGeometry().size();
+    setMinimumSize(minimumWithin(available));
+    if (!available.isEmpty() && (width() > available.width() || height() > available.height()))
+        resize(size().boundedTo(available));
+}
 
-    // Find (Ctrl+F): the list shows only the messages that contain what is typed.
-    auto* find = new QLineEdit(sidebar);
-    find->setObjectName(QStringLiteral("findField"));
-    find->setPlaceholderText(tr("Find"));
-    find->setClearButtonEnabled(true);
-    auto* findRoom = new QHBoxLayout;
-    findRoom->setContentsMargins(12, 0, 12, 4);
-    findRoom->addWidget(find);
-    layout->addLayout(findRoom);
-    auto* findAction = new QAction(find);
-    findAction->setShortcut(QKeySequence::Find);
-    findAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(findAction);
-    connect(findAction, &QAction::triggered, find, [find] {
-        find->setFocus(Qt::ShortcutFocusReason);
-        find->selectAll();
-    });
-    connect(find, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_model->setFilter(text);
-        selectPick();
-    });
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (!matchesAny(key, m_actions->undo) && !matchesAny(key, m_actions->redo))
+        return false;
+    // Not overridden: the window's Undo or Redo takes the key.
+    event->ignore();
+    return true;
+}
 
-    m_list = new MessageListView(sidebar);
-    m_list->setObjectName(QStringLiteral("messageList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new MessageDelegate(m_list));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(m_list, 1);
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::selectionChanged);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::rowMenu);
-    auto* duplicateAction = new QAction(this);
-    duplicateAction->setObjectName(QStringLiteral("duplicateAction"));
-    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    duplicateAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(duplicateAction);
-    connect(duplicateAction, &QAction::triggered, this, [this] {
+void MainWindow::connectActions()
+{
+    WindowActions& a = *m_actions;
+    connect(a.newMessage, &QAction::triggered, this, &MainWindow::add);
+    connect(a.newWindow, &QAction::triggered, this, &MainWindow::newWindowRequested);
+    connect(a.importList, &QAction::triggered, this, &MainWindow::importList);
+    connect(a.history, &QAction::triggered, this, [this] { setShowLog(true); });
+    connect(a.closeWindow, &QAction::triggered, this, &QWidget::close);
+    connect(a.quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(a.undo, &QAction::triggered, m_undo, &PlanUndo::undo);
+    connect(a.redo, &QAction::triggered, m_undo, &PlanUndo::redo);
+    connect(a.duplicate, &QAction::triggered, this, [this] {
         if (picked())
             duplicate(*m_pick);
     });
-    return sidebar;
-}
-
-QWidget* MainWindow::buildEmptyState()
-{
-    m_emptyState = new QWidget(this);
-    m_emptyState->setObjectName(QStringLiteral("emptyState"));
-    auto* layout = new QVBoxLayout(m_emptyState);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(10);
-    auto* heading = new QLabel(tr("Write it now. It goes out on time."), m_emptyState);
-    heading->setObjectName(QStringLiteral("emptyTitle"));
-    TextStyles::apply(heading, TextStyles::title2);
-    auto* body = new QLabel(tr("Press + to plan a message, or import a list of names, "
-                               "numbers and dates."),
-                            m_emptyState);
-    body->setObjectName(QStringLiteral("emptyBody"));
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignHCenter);
-    m_note = new QLabel(m_emptyState);
-    m_note->setObjectName(QStringLiteral("importNote"));
-    m_note->setWordWrap(true);
-    m_note->setAlignment(Qt::AlignHCenter);
-    TextStyles::apply(m_note, TextStyles::callout);
-    m_note->hide();
-    layout->addStretch(1);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
-    layout->addWidget(body);
-    layout->addWidget(m_note);
-    layout->addStretch(1);
-    return m_emptyState;
-}
-
-void MainWindow::buildToolbar()
-{
-    QToolBar* toolbar = addToolBar(tr("Toolbar"));
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setMovable(false);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolbar->setIconSize(QSize(18, 18));
-
-    QAction* add = toolbar->addAction(Symbols::themed(QStringLiteral("list-add"), Symbols::plus()),
-                                      tr("New message"));
-    add->setObjectName(QStringLiteral("newMessageAction"));
-    QAction* import = toolbar->addAction(
-        Symbols::themed(QStringLiteral("document-import"), Symbols::importList()),
-        tr("Import a list"));
-    import->setObjectName(QStringLiteral("importAction"));
-    QAction* history = toolbar->addAction(
-        Symbols::themed(QStringLiteral("document-open-recent"), Symbols::clock()), tr("History"));
-    history->setObjectName(QStringLiteral("historyAction"));
-
-    // The editor's Save goes to the far end, where a confirming action belongs.
-    auto* spacer = new QWidget(toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbarSpacer = toolbar->addWidget(spacer);
-
-    connect(add, &QAction::triggered, this, &MainWindow::add);
-    connect(import, &QAction::triggered, this, &MainWindow::importList);
-    connect(history, &QAction::triggered, this, [this] { setShowLog(true); });
-}
-
-void MainWindow::buildMenus()
-{
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* newWindow = file->addAction(tr("New Window"));
-    newWindow->setShortcut(QKeySequence::New);
-    connect(newWindow, &QAction::triggered, this, &MainWindow::newWindowRequested);
-    QAction* close = file->addAction(tr("Close Window"));
-    close->setShortcut(QKeySequence::Close);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    file->addSeparator();
-    file->addAction(QuillonVantaApp::startAtLoginAction(m_planner.platform().desktop, file));
-    file->addSeparator();
-    QAction* quit = file->addAction(tr("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    QAction* request = help->addAction(tr("Request a feature"));
-    request->setObjectName(QStringLiteral("requestFeatureAction"));
-    connect(request, &QAction::triggered, this, &MainWindow::requestFeature);
+    connect(a.pause, &QAction::triggered, this, [this] { setPaused(picks(), true); });
+    connect(a.resume, &QAction::triggered, this, [this] { setPaused(picks(), false); });
+    connect(a.remove, &QAction::triggered, this, [this] { remove(picks()); });
+    connect(a.selectAll, &QAction::triggered, this, [this] {
+        m_list->setFocus(Qt::ShortcutFocusReason);
+        m_list->selectAll();
+    });
+    connect(a.find, &QAction::triggered, this, [this] {
+        m_sidebar->find()->setFocus(Qt::ShortcutFocusReason);
+        m_sidebar->find()->selectAll();
+    });
+    connect(a.requestFeature, &QAction::triggered, this, &MainWindow::requestFeature);
 }
 
 Instant MainWindow::now() const
@@ -290,23 +206,12 @@ Instant MainWindow::now() const
 
 void MainWindow::add()
 {
-    const Instant now = this->now();
-    Recipient recipient;
-    PlannedMessage message;
-    message.title = tr("New message");
-    message.channel = Channel::whatsapp;
-    message.recipients = {recipient};
-    message.start = wholeMinute(now + addLeadSeconds).value_or(now);
-    message.rule = Repeat::never();
-    message.paused = true;
-
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    messages.append(message);
-    m_planner.store().setMessages(std::move(messages));
-    m_newIds.insert(message.id);
-    setPick(message.id);
-    if (const int row = m_model->rowOf(message.id); row >= 0)
+    const QUuid id = m_commands->add(now());
+    m_newIds.insert(id);
+    setPick(id);
+    if (const int row = m_model->rowOf(id); row >= 0)
         m_list->scrollTo(m_model->index(row));
+    focusEditor();
 }
 
 void MainWindow::importList()
@@ -314,13 +219,13 @@ void MainWindow::importList()
     const std::optional<QString> path = m_chooseFile(this);
     if (!path)
         return;
-    const std::optional<QString> note =
-        ImportFlow::importFile(*path, m_planner.store(), now(), this);
+    std::optional<QString> note;
+    m_undo->perform(tr("Import"),
+                    [&] { note = ImportFlow::importFile(*path, m_planner.store(), now(), this); });
     if (!note)
         return;
     m_importNote = *note;
-    m_note->setText(m_importNote);
-    m_note->setVisible(!m_importNote.isEmpty());
+    m_emptyState->setNote(m_importNote);
     setPick(std::nullopt);
 }
 
@@ -363,37 +268,47 @@ void MainWindow::applyLaunchArguments(const QStringList& arguments)
 void MainWindow::setPick(std::optional<QUuid> id)
 {
     m_pick = id;
+    m_many.clear();
     if (id)
         m_model->acknowledge(*id);
     showDetail();
     selectPick();
+    refreshActions();
+}
+
+QList<QUuid> MainWindow::picks() const
+{
+    if (m_many.size() > 1)
+        return m_many;
+    return picked() ? QList<QUuid>{*m_pick} : QList<QUuid>{};
 }
 
 void MainWindow::duplicate(const QUuid& id)
 {
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    const auto found = std::find_if(messages.cbegin(), messages.cend(),
-                                    [&](const PlannedMessage& m) { return m.id == id; });
-    if (found == messages.cend())
-        return;
-    PlannedMessage copy = *found;
-    copy.id = QUuid::createUuid();
-    copy.title = tr("%1 (copy)").arg(copy.title);
-    copy.lastSent.reset();
-    copy.paused = true;
-    messages.append(copy);
-    m_planner.store().setMessages(std::move(messages));
-    setPick(copy.id);
+    if (const std::optional<QUuid> copy = m_commands->duplicate(id))
+        setPick(copy);
 }
 
-void MainWindow::setPaused(const QUuid& id, bool paused)
+void MainWindow::setPaused(const QList<QUuid>& ids, bool paused)
 {
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    for (PlannedMessage& m : messages) {
-        if (m.id == id)
-            m.paused = paused;
-    }
-    m_planner.store().setMessages(std::move(messages));
+    if (m_commands->setPaused(ids, paused))
+        refreshActions();
+}
+
+void MainWindow::remove(const QList<QUuid>& ids)
+{
+    const bool allNew = std::all_of(ids.cbegin(), ids.cend(),
+                                    [this](const QUuid& id) { return m_newIds.contains(id); });
+    const QStringList titles = m_commands->remove(ids);
+    if (titles.isEmpty())
+        return;
+    for (const QUuid& id : ids)
+        m_newIds.remove(id);
+    setPick(std::nullopt);
+    // Cancelling a message never saved is no loss to announce.
+    if (!allNew)
+        m_undoBar->showDeleted(titles);
+    focusList();
 }
 
 void MainWindow::rowMenu(const QPoint& at)
@@ -401,42 +316,51 @@ void MainWindow::rowMenu(const QPoint& at)
     const std::optional<QUuid> id = m_model->idAt(m_list->indexAt(at).row());
     if (!id)
         return;
-    setPick(id);
-    const PlannedMessage message = m_model->messageAt(m_model->rowOf(*id));
+    if (!picks().contains(*id))
+        setPick(id);
+    const QList<QUuid> ids = picks();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("rowMenu"));
-    menu.addAction(tr("Duplicate"), this, [this, id] { duplicate(*id); });
-    menu.addAction(message.paused ? tr("Resume") : tr("Pause"), this,
-                   [this, id, paused = message.paused] { setPaused(*id, !paused); });
-    QAction* send =
-        menu.addAction(tr("Send now"), this, [this, message] { m_planner.send(message, now()); });
-    send->setEnabled(EditorRules::canSend(message, m_planner.busy()));
+    if (ids.size() == 1) {
+        const PlannedMessage message = m_model->messageAt(m_model->rowOf(*id));
+        menu.addAction(m_actions->duplicate);
+        menu.addAction(message.paused ? m_actions->resume : m_actions->pause);
+        QAction* send = menu.addAction(tr("Send now"), this,
+                                       [this, message] { m_planner.send(message, now()); });
+        send->setEnabled(EditorRules::canSend(message, m_planner.busy()));
+    } else {
+        menu.addActions({m_actions->pause, m_actions->resume});
+    }
     menu.addSeparator();
-    menu.addAction(tr("Delete"), this, [this, id] { remove(*id); });
+    menu.addAction(m_actions->remove);
     menu.exec(m_list->viewport()->mapToGlobal(at));
-}
-
-void MainWindow::remove(const QUuid& id)
-{
-    m_newIds.remove(id);
-    QList<PlannedMessage> messages = m_planner.store().messages();
-    messages.removeIf([&](const PlannedMessage& m) { return m.id == id; });
-    m_planner.store().setMessages(std::move(messages));
-    setPick(std::nullopt);
 }
 
 void MainWindow::saved(const QUuid& id)
 {
     m_newIds.remove(id);
     setPick(std::nullopt);
+    focusList();
 }
 
 void MainWindow::messagesChanged()
 {
     // The model has re-sorted already (it was connected first); the editor refreshes itself.
-    if (!picked() && m_editor)
+    if (m_many.size() > 1) {
+        QSet<QUuid> present;
+        for (const PlannedMessage& m : m_planner.store().messages())
+            present.insert(m.id);
+        m_many.removeIf([&](const QUuid& id) { return !present.contains(id); });
+        if (m_many.size() <= 1) {
+            setPick(m_many.isEmpty() ? std::nullopt : std::optional(m_many.constFirst()));
+            return;
+        }
         showDetail();
+    } else if (!picked() && m_editor) {
+        showDetail();
+    }
     selectPick();
+    refreshActions();
 }
 
 bool MainWindow::picked() const
@@ -448,6 +372,12 @@ bool MainWindow::picked() const
 
 void MainWindow::showDetail()
 {
+    if (m_many.size() > 1) {
+        closeEditor();
+        m_selectionPane->setCount(m_many.size());
+        m_detail->setCurrentWidget(m_selectionPane);
+        return;
+    }
     if (!picked()) {
         closeEditor();
         m_detail->setCurrentWidget(m_emptyState);
@@ -467,9 +397,11 @@ void MainWindow::openEditor(const QUuid& id)
         save->setObjectName(QStringLiteral("toolbarSaveButton"));
         save->setStyleSheet(TextStyles::prominent(QStringLiteral("QToolButton")));
         connect(m_editor, &Editor::removeRequested, this,
-                [this] { remove(m_editor->messageId()); });
+                [this] { remove({m_editor->messageId()}); });
         connect(m_editor, &Editor::saved, this, &MainWindow::saved);
     }
+    if (m_editor->messageId() != id)
+        m_undo->seal();
     m_editor->bind(id, m_newIds.contains(id));
     m_detail->setCurrentWidget(m_editor);
 }
@@ -478,6 +410,8 @@ void MainWindow::closeEditor()
 {
     if (!m_editor)
         return;
+    // The editing session is over: the next change is a step of its own.
+    m_undo->seal();
     // The editor may be inside its own button's click: it goes once that is over. Its view
     // state goes with it, so the next message opens afresh.
     Editor* editor = std::exchange(m_editor, nullptr);
@@ -492,8 +426,27 @@ void MainWindow::closeEditor()
 void MainWindow::selectPick()
 {
     m_selecting = true;
-    const int row = m_pick ? m_model->rowOf(*m_pick) : -1;
     QItemSelectionModel* selection = m_list->selectionModel();
+    if (m_many.size() > 1) {
+        // One pass over the rows: several thousand may be picked (Ctrl+A).
+        const QSet<QUuid> many(m_many.cbegin(), m_many.cend());
+        QItemSelection rows;
+        int run = -1;
+        for (int row = 0; row <= m_model->rowCount(); ++row) {
+            const std::optional<QUuid> id = m_model->idAt(row);
+            const bool in = id && many.contains(*id);
+            if (in && run < 0)
+                run = row;
+            if (!in && run >= 0) {
+                rows.select(m_model->index(run), m_model->index(row - 1));
+                run = -1;
+            }
+        }
+        selection->select(rows, QItemSelectionModel::ClearAndSelect);
+        m_selecting = false;
+        return;
+    }
+    const int row = m_pick ? m_model->rowOf(*m_pick) : -1;
     if (row < 0) {
         selection->clear();
     } else {
@@ -508,13 +461,55 @@ void MainWindow::selectionChanged()
 {
     if (m_selecting)
         return;
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    setPick(rows.isEmpty() ? std::nullopt : m_model->idAt(rows.constFirst().row()));
+    QList<QUuid> ids;
+    // In the list's order, whatever order the rows were picked in.
+    QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& index : rows) {
+        if (const std::optional<QUuid> id = m_model->idAt(index.row()))
+            ids.append(*id);
+    }
+    if (ids.size() > 1) {
+        m_pick.reset();
+        m_many = ids;
+        showDetail();
+        refreshActions();
+        return;
+    }
+    setPick(ids.isEmpty() ? std::nullopt : std::optional(ids.constFirst()));
 }
 
-void MainWindow::refreshBanner()
+void MainWindow::focusList()
 {
-    m_banner->setVisible(!m_planner.allowed());
+    m_list->setFocus(Qt::OtherFocusReason);
+    if (!m_list->currentIndex().isValid() && m_model->rowCount() > 0)
+        m_list->selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+}
+
+void MainWindow::focusEditor()
+{
+    if (!m_editor || m_detail->currentWidget() != m_editor)
+        return;
+    QWidget* title = m_editor->findChild<QWidget*>(QStringLiteral("titleField"));
+    (title ? title : m_editor)->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::refreshActions()
+{
+    const QList<QUuid> ids = picks();
+    const QSet<QUuid> wanted(ids.cbegin(), ids.cend());
+    bool anyPaused = false;
+    bool anyRunning = false;
+    for (const PlannedMessage& m : m_planner.store().messages()) {
+        if (!wanted.contains(m.id))
+            continue;
+        anyPaused = anyPaused || m.paused;
+        anyRunning = anyRunning || !m.paused;
+    }
+    m_actions->duplicate->setEnabled(ids.size() == 1);
+    m_actions->pause->setEnabled(anyRunning);
+    m_actions->resume->setEnabled(anyPaused);
+    m_actions->remove->setEnabled(!ids.isEmpty());
 }
 
 void MainWindow::requestFeature()

@@ -3,26 +3,34 @@
 #include "model/Instant.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
 #include <QUuid>
 
+class EmptyState;
 class Editor;
 class HistoryDialog;
+class MessageCommands;
 class MessageListModel;
+class PlanUndo;
 class Planner;
-class QAction;
-class QLabel;
 class QListView;
 class QStackedWidget;
 class QWidget;
+class SelectionPane;
+class Sidebar;
+class UndoBar;
+class WindowActions;
 
 // One window over the shared planner and store: the sidebar of planned messages in the order
 // they go out next (under the permission banner while sending is not allowed), and the editor of
-// the picked message or the empty state. Each window has its own picked message, history sheet,
-// import note and set of messages it created that are not saved yet.
+// the picked message, the pane of several picked ones, or the empty state. Each window has its
+// own pick, history sheet, import note and set of messages it created that are not saved yet;
+// the undo stack is the store's, shared by every window over it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -32,11 +40,15 @@ public:
 
     static constexpr int minimumWidth = 860;
     static constexpr int minimumHeight = 540;
-    static constexpr int sidebarMinimum = 250;
     static constexpr int sidebarDefault = 290;
 
-    explicit MainWindow(Planner& planner, QWidget* parent = nullptr);
+    // Without an undo stack the window keeps one of its own (a window alone over its store).
+    explicit MainWindow(Planner& planner, PlanUndo* undo = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The minimum size, no larger than the screen's available area: beyond it the buttons at the
+    // edges could not be reached.
+    static QSize minimumWithin(const QSize& available);
 
     // The toolbar's commands.
     void add();
@@ -50,12 +62,20 @@ public:
 
     std::optional<QUuid> pick() const { return m_pick; }
     void setPick(std::optional<QUuid> id);
+    // Every picked message: the one pick, or the several rows picked in the list.
+    QList<QUuid> picks() const;
     bool showLog() const { return m_history != nullptr; }
     const QString& importNote() const { return m_importNote; }
     const QSet<QUuid>& newIds() const { return m_newIds; }
     Editor* editor() const { return m_editor; }
     HistoryDialog* historyDialog() const { return m_history; }
     MessageListModel* model() const { return m_model; }
+    PlanUndo& undoStack() const { return *m_undo; }
+    UndoBar* undoBar() const { return m_undoBar; }
+
+    // Pause, Resume and Delete of several messages: one assignment and one undo step.
+    void setPaused(const QList<QUuid>& ids, bool paused);
+    void remove(const QList<QUuid>& ids);
 
     // The file dialog by default; tests hand in a file.
     void setFileChooser(ChooseFile choose) { m_chooseFile = std::move(choose); }
@@ -63,14 +83,15 @@ public:
 Q_SIGNALS:
     void newWindowRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QWidget* buildSidebar();
-    QWidget* buildEmptyState();
-    void buildToolbar();
-    void buildMenus();
+    void connectActions();
+    void fitScreen();
 
     Instant now() const;
-    void remove(const QUuid& id);
     void saved(const QUuid& id);
     void messagesChanged();
     // Whether the picked message exists.
@@ -80,25 +101,32 @@ private:
     void closeEditor();
     void selectPick();
     void selectionChanged();
-    void refreshBanner();
     void requestFeature();
     void rowMenu(const QPoint& at);
-    void setPaused(const QUuid& id, bool paused);
+    void focusList();
+    void focusEditor();
+    void refreshActions();
 
     Planner& m_planner;
+    std::unique_ptr<PlanUndo> m_ownUndo;
+    PlanUndo* m_undo;
+    std::unique_ptr<MessageCommands> m_commands;
     MessageListModel* m_model;
     std::optional<QUuid> m_pick;
+    // The messages picked while several rows are.
+    QList<QUuid> m_many;
     QString m_importNote;
     QSet<QUuid> m_newIds;
     ChooseFile m_chooseFile;
     bool m_selecting = false;
 
-    QWidget* m_banner = nullptr;
+    Sidebar* m_sidebar = nullptr;
     QListView* m_list = nullptr;
     QStackedWidget* m_detail = nullptr;
-    QWidget* m_emptyState = nullptr;
-    QLabel* m_note = nullptr;
+    EmptyState* m_emptyState = nullptr;
+    SelectionPane* m_selectionPane = nullptr;
+    UndoBar* m_undoBar = nullptr;
     Editor* m_editor = nullptr;
     HistoryDialog* m_history = nullptr;
-    QAction* m_toolbarSpacer = nullptr;
+    WindowActions* m_actions = nullptr;
 };

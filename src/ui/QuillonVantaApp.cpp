@@ -9,6 +9,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageOrder.h"
 #include "ui/PlanFileBanner.h"
+#include "ui/PlanUndo.h"
 #include "ui/Symbols.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
     if (platform.desktop)
         platform.desktop->requestNotificationPermission();
     m_planner = std::make_unique<Planner>(platform, std::move(folder));
+    m_undo = std::make_unique<PlanUndo>(m_planner->store());
     connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
             &QuillonVantaApp::noticeSaveProblem);
     noticeSaveProblem();
@@ -138,7 +140,7 @@ QuillonVantaApp::~QuillonVantaApp()
 
 MainWindow* QuillonVantaApp::openWindow()
 {
-    auto* window = new MainWindow(*m_planner);
+    auto* window = new MainWindow(*m_planner, m_undo.get());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &MainWindow::newWindowRequested, this, &QuillonVantaApp::openWindow);
     // Queued: the window is gone from the list only once it is destroyed.

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class MainWindow;
+class PlanUndo;
 class Planner;
 class Desktop;
 class QAction;
@@ -36,6 +37,8 @@ public:
     ~QuillonVantaApp() override;
 
     Planner& planner() { return *m_planner; }
+    // Undo and redo over the plan, shared by every window.
+    PlanUndo& undo() { return *m_undo; }
 
     // A new window, shown, with the launch arguments applied.
     MainWindow* openWindow();
@@ -70,6 +73,7 @@ private:
 
     QStringList m_arguments;
     std::unique_ptr<Planner> m_planner;
+    std::unique_ptr<PlanUndo> m_undo;
     QList<QPointer<MainWindow>> m_windows;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;

@@ -3,12 +3,14 @@
 #include "UiFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -197,6 +199,61 @@ private Q_SLOTS:
         QCOMPARE(message->currentText(), u"Birthday"_qs);
         QCOMPARE(rows.rowCount(), 1);
         QVERIFY(!empty->isVisible());
+    }
+
+    // Imported titles can hold line breaks: the row's heading is one line.
+    void headingsAreOneLine_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("line feed") << u"Ann\nSmith"_qs << u"Ann Smith \u2192 Anna"_qs;
+        QTest::newRow("CR LF") << u"Ann\r\nSmith"_qs << u"Ann Smith \u2192 Anna"_qs;
+        QTest::newRow("line separator") << u"Ann\u2028Smith"_qs << u"Ann Smith \u2192 Anna"_qs;
+        QTest::newRow("untitled") << QString() << u"Anna"_qs;
+    }
+
+    void headingsAreOneLine()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, heading);
+        QCOMPARE(HistoryModel::heading(title, u"Anna"_qs), heading);
+    }
+
+    // The list takes the focus and is read by keys.
+    void scrollsByKeys()
+    {
+        UiFixture f;
+        QList<LogEntry> log;
+        for (int i = 0; i < 60; ++i)
+            log.append(entry(f.at(2, 9) + 60.0 * i, QStringLiteral("M%1").arg(i), u"Ann"_qs, true,
+                             u"Sent"_qs));
+        log.append(entry(f.at(3, 9), u"Ann\nSmith"_qs, u"Ann"_qs, true, u"Sent"_qs));
+        f.store().setLog(log);
+        HistoryDialog dialog(f.store());
+        // The message filter names the title on one line, and filters by the title itself.
+        auto* filter = dialog.findChild<QComboBox*>(u"messageFilter"_qs);
+        pick(filter, u"Ann Smith"_qs);
+        QCOMPARE(dialog.list()->model()->rowCount(), 1);
+        pick(filter, u"All messages"_qs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListView* list = dialog.list();
+        QCOMPARE(QApplication::focusWidget(), list);
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        for (int page = 0; page < 3; ++page)
+            QTest::keyClick(list, Qt::Key_PageDown);
+        const int down = bar->value();
+        QVERIFY(down > 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(bar->value() > down);
+        for (int page = 0; page < 6; ++page)
+            QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
     }
 
     void exportsWhatIsShownAsCsv()

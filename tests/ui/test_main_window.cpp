@@ -4,8 +4,10 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageDelegate.h"
 #include "ui/MessageListModel.h"
+#include "ui/PlanUndo.h"
 #include "ui/QuillonVantaApp.h"
 #include "ui/Support.h"
+#include "ui/UndoBar.h"
 #include "UiFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -15,12 +17,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -65,7 +73,9 @@ private Q_SLOTS:
         MainWindow window(f.planner);
         window.show();
         QCOMPARE(window.windowTitle(), u"Quillon Vanta"_qs);
-        QCOMPARE(window.minimumSize(), QSize(860, 540));
+        // The offscreen screen is 800 pixels wide: the minimum stays inside it.
+        QCOMPARE(window.screen()->availableGeometry().width(), 800);
+        QCOMPARE(window.minimumSize(), QSize(800, 540));
         auto* sidebar = window.findChild<QWidget*>(u"sidebar"_qs);
         QCOMPARE(sidebar->minimumWidth(), 250);
         QCOMPARE(window.findChild<QSplitter*>(u"splitter"_qs)->sizes().constFirst(), 290);
@@ -245,6 +255,162 @@ private Q_SLOTS:
         QVERIFY(sheet->isModal());
         sheet->findChild<QPushButton*>(u"doneButton"_qs)->click();
         QVERIFY(!window.showLog());
+    }
+
+    void minimumWithinTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("roomy") << QSize(1920, 1080) << QSize(860, 540);
+        // 1440 x 900 at 200 %: 720 x 450 device-independent pixels.
+        QTest::newRow("200 % of 1440 x 900") << QSize(720, 450) << QSize(720, 450);
+        QTest::newRow("narrow only") << QSize(800, 900) << QSize(800, 540);
+        QTest::newRow("no screen size") << QSize() << QSize(860, 540);
+    }
+
+    void minimumWithinTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, minimum);
+        QCOMPARE(MainWindow::minimumWithin(available), minimum);
+    }
+
+    // Every command's key shows in its menu entry; the toolbar's buttons tell theirs in the
+    // tooltip.
+    void keysAreShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("new message") << u"newMessageAction"_qs << u"Ctrl+N"_qs;
+        QTest::newRow("new window") << u"newWindowAction"_qs << u"Ctrl+Shift+N"_qs;
+        QTest::newRow("import") << u"importAction"_qs << u"Ctrl+I"_qs;
+        QTest::newRow("history") << u"historyAction"_qs << u"Ctrl+H"_qs;
+        QTest::newRow("quit") << u"quitAction"_qs << u"Ctrl+Q"_qs;
+        QTest::newRow("undo") << u"undoAction"_qs << u"Ctrl+Z"_qs;
+        QTest::newRow("redo") << u"redoAction"_qs << u"Ctrl+Shift+Z"_qs;
+        QTest::newRow("duplicate") << u"duplicateAction"_qs << u"Ctrl+D"_qs;
+        QTest::newRow("delete") << u"deleteAction"_qs << u"Del"_qs;
+        QTest::newRow("select all") << u"selectAllAction"_qs << u"Ctrl+A"_qs;
+        QTest::newRow("find") << u"findAction"_qs << u"Ctrl+F"_qs;
+    }
+
+    void keysAreShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, key);
+        UiFixture f;
+        MainWindow window(f.planner);
+        auto* command = window.findChild<QAction*>(action);
+        QVERIFY(command);
+        QCOMPARE(command->shortcut().toString(), key);
+        bool inMenu = false;
+        for (QObject* widget : command->associatedObjects())
+            inMenu = inMenu || qobject_cast<QMenu*>(widget);
+        QVERIFY(inMenu);
+        auto* toolbar = window.findChild<QToolBar*>(u"toolbar"_qs);
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(command)))
+            QVERIFY2(button->toolTip().contains(key), qPrintable(button->toolTip()));
+    }
+
+    // Ctrl/Shift-click picks several rows; Pause and Delete act on all of them in one
+    // assignment and one undo step, and the bar offers to undo the delete.
+    void severalPicked()
+    {
+        UiFixture f;
+        f.setMessages({UiFixture::message(u"A"_qs, f.at(4, 9)),
+                       UiFixture::message(u"B"_qs, f.at(5, 9)),
+                       UiFixture::message(u"C"_qs, f.at(6, 9))});
+        const QList<PlannedMessage> original = f.store().messages();
+        MainWindow window(f.planner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QListView*>(u"messageList"_qs);
+        const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
+                              list->visualRect(window.model()->index(row)).center());
+        };
+        click(0, Qt::NoModifier);
+        QCOMPARE(window.pick(), original[0].id);
+        click(2, Qt::ShiftModifier);
+        QCOMPARE(window.picks().size(), 3);
+        click(1, Qt::ControlModifier);
+        QCOMPARE(window.picks(), (QList<QUuid>{original[0].id, original[2].id}));
+        QCOMPARE(window.pick(), std::nullopt);
+        QVERIFY(!window.editor());
+        QCOMPARE(window.findChild<QLabel*>(u"selectionCount"_qs)->text(),
+                 u"2 messages selected"_qs);
+
+        QSignalSpy saves(&f.store(), &PlanStore::messagesChanged);
+        window.findChild<QPushButton*>(u"pauseSelected"_qs)->click();
+        QCOMPARE(saves.size(), 1);
+        QVERIFY(f.store().messages()[0].paused && f.store().messages()[2].paused);
+        QVERIFY(!f.store().messages()[1].paused);
+        QCOMPARE(window.undoStack().undoName(), u"Pause"_qs);
+        // The rows stay picked after the change.
+        QCOMPARE(window.picks().size(), 2);
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(f.store().messages().size(), 1);
+        QVERIFY(window.undoBar()->isVisible());
+        QCOMPARE(window.undoBar()->text(), u"Deleted 2 messages."_qs);
+        QVERIFY(list->hasFocus());
+
+        window.findChild<QPushButton*>(u"undoBarButton"_qs)->click();
+        QVERIFY(!window.undoBar()->isVisible());
+        QCOMPARE(f.store().messages().size(), 3);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.store().messages(), original);
+
+        // Ctrl+A in the list picks every row.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(window.picks().size(), 3);
+    }
+
+    // One delete by the editor's button: the bar names the message, goes after a few seconds,
+    // and the focus is in the list, not on the banner.
+    void deleteBarAndFocus()
+    {
+        UiFixture f;
+        PlannedMessage m = UiFixture::message(u"Line\nbreak"_qs, f.at(4, 9));
+        f.setMessages({m, UiFixture::message(u"Other"_qs, f.at(5, 9))});
+        MainWindow window(f.planner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setPick(m.id);
+        // Opening a message changes nothing: no step.
+        QVERIFY(!window.undoStack().canUndo());
+        window.editor()->findChild<QPushButton*>(u"deleteButton"_qs)->click();
+        UndoBar* bar = window.undoBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), u"Deleted \u201cLine break\u201d."_qs);
+        QVERIFY(bar->timer().isActive());
+        QCOMPARE(bar->timer().interval(), UndoBar::shownMs);
+        QCOMPARE(QApplication::focusWidget(), window.findChild<QListView*>(u"messageList"_qs));
+        bar->expire();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(window.findChild<QAction*>(u"undoAction"_qs)->text(), u"Undo Delete"_qs);
+
+        // A new message cancelled is no loss: no bar.
+        window.add();
+        window.editor()->findChild<QPushButton*>(u"deleteButton"_qs)->click();
+        QVERIFY(!bar->isVisible());
+    }
+
+    // Several windows over one store share one undo stack.
+    void windowsShareTheUndo()
+    {
+        UiFixture f;
+        QuillonVantaApp app(f.planner.platform(), {}, f.folder.path());
+        MainWindow* one = app.openWindow();
+        MainWindow* two = app.openWindow();
+        one->add();
+        QCOMPARE(&one->undoStack(), &two->undoStack());
+        QCOMPARE(two->findChild<QAction*>(u"undoAction"_qs)->text(), u"Undo New Message"_qs);
+        two->findChild<QAction*>(u"undoAction"_qs)->trigger();
+        QVERIFY(app.planner().store().messages().isEmpty());
     }
 
     // Each window has its own pick and unsaved set over the one store.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class MessageListModel;
+class Planner;
+class QLineEdit;
+class QListView;
+
+// The window's left side: the plan file's banner, the permission banner while sending is not
+// allowed, the find field (Ctrl+F) and the planned messages, several of which can be picked.
+class Sidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimum = 250;
+
+    Sidebar(Planner& planner, MessageListModel* model, QWidget* parent = nullptr);
+
+    QListView* list() const { return m_list; }
+    QLineEdit* find() const { return m_find; }
+
+Q_SIGNALS:
+    // The find field's text changed: the model is filtered already.
+    void filtered();
+
+private:
+    QWidget* buildPermissionBanner();
+    void refreshBanner();
+
+    Planner& m_planner;
+    MessageListModel* m_model;
+    QWidget* m_banner = nullptr;
+    QLineEdit* m_find = nullptr;
+    QListView* m_list = nullptr;
+};
