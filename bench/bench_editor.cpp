@@ -1,9 +1,12 @@
 // The editor with a thousand recipients: opening it, and adding, removing or typing in one row
 // (assignment, durable save and the rows brought up to date), each of which must fit a frame.
+// Rows beyond the first few dozen follow over later turns of the event loop: `open` is the
+// time until the editor is shown and takes input, `openEveryRow` until the last row is there.
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "ui/Editor.h"
+#include "ui/EditorRecipientList.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -44,16 +47,24 @@ struct Plan {
     }
 };
 
-// The editor as the window shows it: sized, bound and laid out.
+qsizetype rowCount(const Editor& editor)
+{
+    return editor.findChild<EditorRecipientList*>()->rowCount();
+}
+
+// The editor as the window shows it: sized, bound and laid out; with `everyRow`, once all the
+// rows are there.
 struct Shown {
     Editor editor;
 
-    Shown(Plan& plan) : editor(plan.planner)
+    Shown(Plan& plan, bool everyRow = true) : editor(plan.planner)
     {
         editor.resize(760, 700);
         editor.bind(plan.message.id, false);
         editor.show();
         QCoreApplication::processEvents();
+        while (everyRow && rowCount(editor) < plan.message.recipients.size())
+            QCoreApplication::processEvents();
     }
 };
 
@@ -66,7 +77,7 @@ void open(benchmark::State& state)
 {
     Plan plan(int(state.range(0)));
     for (auto _ : state) {
-        auto shown = std::make_unique<Shown>(plan);
+        auto shown = std::make_unique<Shown>(plan, state.range(1) != 0);
         state.PauseTiming();
         shown.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -125,6 +136,12 @@ void type(benchmark::State& state)
 
 BENCHMARK(open)
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(open)
+    ->Name("openEveryRow")
+    ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);

@@ -6,6 +6,7 @@
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
+#include "ui/EditorCard.h"
 #include "ui/EditorFooter.h"
 #include "ui/EditorRecipientList.h"
 #include "ui/EditorRules.h"
@@ -60,8 +61,7 @@ QWidget* section(const QString& title, QLayout* content, QWidget* parent)
     layout->setSpacing(4);
     if (!title.isEmpty())
         layout->addWidget(header(title, box));
-    auto* card = new QFrame(box);
-    card->setObjectName(QStringLiteral("card"));
+    auto* card = new EditorCard(box);
     content->setContentsMargins(12, 10, 12, 10);
     card->setLayout(content);
     layout->addWidget(card);
@@ -104,8 +104,6 @@ Editor::Editor(Planner& planner, QWidget* parent)
     : QWidget(parent), m_planner(planner), m_store(planner.store())
 {
     setObjectName(QStringLiteral("editor"));
-    setStyleSheet(QStringLiteral("QFrame#card { background: palette(base); border: 1px solid "
-                                 "palette(midlight); border-radius: 8px; }"));
 
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("editorForm"));
@@ -388,8 +386,9 @@ void Editor::applyColours()
 
 void Editor::orderFocus()
 {
-    QList<QWidget*> order{m_title, m_channel};
-    order += m_recipients->focusOrder();
+    // The recipient rows place themselves between the channel and the add button.
+    m_recipients->setFocusAfter(m_channel);
+    QList<QWidget*> order{m_title, m_channel, m_recipients->addButton()};
     order << m_subject << m_text << m_previewToggle << m_start << m_repeatPicker
           << m_stepper->decrementButton() << m_stepper->incrementButton();
     for (QToolButton* day : std::as_const(m_weekdayButtons))
@@ -546,8 +545,7 @@ void Editor::refreshAids(const PlannedMessage& m)
 void Editor::refreshRecipients(const PlannedMessage& m)
 {
     m_recipientsSection->setVisible(EditorRules::showsRecipients(m.channel));
-    if (m_recipients->display(m))
-        orderFocus();
+    m_recipients->display(m);
 }
 
 void Editor::refreshRepeat()
@@ -568,11 +566,10 @@ void Editor::refreshRepeat()
 
 void Editor::refreshActions(const PlannedMessage& m)
 {
-    const bool canSave = EditorRules::canSave(m);
+    const EditorRules::Actions actions = EditorRules::actions(m, m_planner.busy());
     m_saveAction->setText(m_isNew ? tr("Save message") : tr("Save"));
-    m_saveAction->setEnabled(canSave);
-    const bool ready = EditorRules::ready(m);
-    m_footer->display({m_isNew, canSave, EditorRules::canSend(m, m_planner.busy()),
-                       ready ? QString() : EditorRules::readyHint(m.channel)},
+    m_saveAction->setEnabled(actions.canSave);
+    m_footer->display({m_isNew, actions.canSave, actions.canSend,
+                       actions.ready ? QString() : EditorRules::readyHint(m.channel)},
                       m_title);
 }

@@ -4,6 +4,7 @@
 #include "ui/RecipientRow.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 EditorRecipientList::EditorRecipientList(QWidget* parent)
@@ -23,26 +24,29 @@ EditorRecipientList::EditorRecipientList(QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &EditorRecipientList::addClicked);
 }
 
-bool EditorRecipientList::display(const PlannedMessage& message)
+void EditorRecipientList::display(const PlannedMessage& message)
 {
-    const bool moved = arrange(message.recipients);
+    m_shown = message;
+    arrange(message.recipients);
     const bool removable = message.recipients.size() >= 2;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows[i]->display(message.recipients[i], message.channel, removable);
     const QString add = EditorRules::addRecipientText(message.channel);
     m_add->setText(add);
     m_add->setVisible(!add.isEmpty());
-    return moved;
+    if (m_rows.size() < message.recipients.size())
+        continueLater();
 }
 
-QList<QWidget*> EditorRecipientList::focusOrder() const
+void EditorRecipientList::continueLater()
 {
-    QList<QWidget*> order;
-    order.reserve(m_rows.size() * 4 + 1);
-    for (const RecipientRow* row : m_rows)
-        order += row->focusOrder();
-    order.append(m_add);
-    return order;
+    if (m_continuing)
+        return;
+    m_continuing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_continuing = false;
+        display(m_shown);
+    });
 }
 
 RecipientRow* EditorRecipientList::makeRow(const QUuid& id)
@@ -58,24 +62,37 @@ RecipientRow* EditorRecipientList::makeRow(const QUuid& id)
     return row;
 }
 
-// Brings the rows in line with the recipients: kept rows are reused, new ones made, the rest let
-// go. Only rows out of place are moved in the layout.
-bool EditorRecipientList::arrange(const QList<Recipient>& recipients)
+// Brings the rows in line with the recipients: kept rows are reused, a bounded number of new
+// ones made, the rest let go. Only rows out of place are moved, in the layout and in the
+// keyboard order.
+void EditorRecipientList::arrange(const QList<Recipient>& recipients)
 {
     const bool same =
         std::equal(m_rows.cbegin(), m_rows.cend(), recipients.cbegin(), recipients.cend(),
                    [](const RecipientRow* row, const Recipient& r) { return row->id() == r.id; });
     if (same)
-        return false;
+        return;
+    // Showing a child lays out its parent at once: once per row would make a long list
+    // quadratic. The layout waits until every row is in place.
+    QLayout* whole = layout();
+    whole->setEnabled(false);
     QHash<QUuid, RecipientRow*> kept;
     kept.reserve(m_rows.size());
     for (RecipientRow* row : std::as_const(m_rows))
         kept.insert(row->id(), row);
     QList<RecipientRow*> rows;
     rows.reserve(recipients.size());
+    const qsizetype budget = std::clamp(m_rows.size(), firstRows, mostRowsPerTurn);
+    qsizetype made = 0;
     for (const Recipient& recipient : recipients) {
         RecipientRow* row = kept.take(recipient.id);
-        rows.append(row ? row : makeRow(recipient.id));
+        if (!row && made == budget)
+            break;
+        if (!row) {
+            row = makeRow(recipient.id);
+            ++made;
+        }
+        rows.append(row);
     }
     // A row may be the sender of the click that removed it: let it go once the click is over.
     for (RecipientRow* gone : std::as_const(kept)) {
@@ -83,14 +100,28 @@ bool EditorRecipientList::arrange(const QList<Recipient>& recipients)
         gone->hide();
         gone->deleteLater();
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QLayoutItem* item = m_rowLayout->itemAt(int(i));
-        if (item && item->widget() == rows[i])
-            continue;
-        m_rowLayout->removeWidget(rows[i]);
-        m_rowLayout->insertWidget(int(i), rows[i]);
-        rows[i]->show();
-    }
     m_rows = std::move(rows);
-    return true;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        QLayoutItem* item = m_rowLayout->itemAt(int(i));
+        if (!item || item->widget() != m_rows[i])
+            place(i);
+    }
+    whole->setEnabled(true);
+    whole->activate();
+}
+
+void EditorRecipientList::place(qsizetype index)
+{
+    RecipientRow* row = m_rows[index];
+    m_rowLayout->removeWidget(row);
+    m_rowLayout->insertWidget(int(index), row);
+    row->show();
+    // Each widget goes right after the one before it; what followed the list (the add button)
+    // stays after the last row.
+    QWidget* previous = index > 0 ? m_rows[index - 1]->focusOrder().constLast() : m_before;
+    for (QWidget* widget : row->focusOrder()) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
 }

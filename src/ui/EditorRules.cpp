@@ -23,6 +23,15 @@ int characters(const QString& text)
 
 bool hasNumber(const Recipient& recipient)
 {
+    // Plain ASCII, as almost every number is, needs no cluster analysis: only 0-9 are digits
+    // there and each is a character of its own. With a thousand recipients this is most of a
+    // keystroke's time.
+    const QString& address = recipient.address;
+    if (std::all_of(address.begin(), address.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return std::count_if(address.begin(), address.end(), [](QChar c) {
+                   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+               }) > 7;
+    }
     return characters(recipient.digits()) > 7;
 }
 
@@ -82,14 +91,21 @@ QString deliverySentence(Channel channel)
         .arg(PlatformWords::channelName(channel));
 }
 
+Actions actions(const PlannedMessage& message, bool busy)
+{
+    const bool complete = ready(message);
+    return {complete, complete && !message.text.trimmed().isEmpty(),
+            complete && !busy && !message.text.isEmpty()};
+}
+
 bool canSave(const PlannedMessage& message)
 {
-    return !message.text.trimmed().isEmpty() && ready(message);
+    return actions(message, false).canSave;
 }
 
 bool canSend(const PlannedMessage& message, bool busy)
 {
-    return !busy && !message.text.isEmpty() && ready(message);
+    return actions(message, busy).canSend;
 }
 
 bool showsRecipients(Channel channel)

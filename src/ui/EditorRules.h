@@ -25,6 +25,13 @@ QString deliverySentence(Channel channel);
 // send running.
 bool canSave(const PlannedMessage& message);
 bool canSend(const PlannedMessage& message, bool busy);
+// All three at once, the recipients checked once.
+struct Actions {
+    bool ready = false;
+    bool canSave = false;
+    bool canSend = false;
+};
+Actions actions(const PlannedMessage& message, bool busy);
 
 // Recipient fields by channel.
 bool showsRecipients(Channel channel);
