@@ -43,31 +43,6 @@ constexpr int everyNMaximum = 60;
 // Past this the form stops growing: longer lines are harder to read.
 constexpr int readableWidth = 720;
 
-QLabel* header(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("sectionHeader"));
-    label->setFont(TextStyles::bold(TextStyles::callout(label->font())));
-    label->setContentsMargins(8, 0, 0, 0);
-    return label;
-}
-
-// A group of the form: an optional header above a rounded card that holds `content`.
-QWidget* section(const QString& title, QLayout* content, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    if (!title.isEmpty())
-        layout->addWidget(header(title, box));
-    auto* card = new EditorCard(box);
-    content->setContentsMargins(12, 10, 12, 10);
-    card->setLayout(content);
-    layout->addWidget(card);
-    return box;
-}
-
 // The date picker carries a wall time of the user's calendar in a zone-free QDateTime, so
 // that Qt's own zone rules never move it.
 QDateTime shown(const Calendar::WallTime& wall)
@@ -118,14 +93,14 @@ Editor::Editor(Planner& planner, QWidget* parent)
     m_delivery->setFont(TextStyles::callout(m_delivery->font()));
     auto* deliveryLayout = new QVBoxLayout;
     deliveryLayout->addWidget(m_delivery);
-    m_deliverySection = section({}, deliveryLayout, form);
+    m_deliverySection = EditorCard::section({}, deliveryLayout, form);
     layout->addWidget(m_deliverySection);
     layout->addWidget(buildRecipients());
     m_subject = new QLineEdit(form);
     m_subject->setObjectName(QStringLiteral("subjectField"));
     auto* subjectLayout = new QFormLayout;
     subjectLayout->addRow(tr("Subject"), m_subject);
-    m_subjectSection = section({}, subjectLayout, form);
+    m_subjectSection = EditorCard::section({}, subjectLayout, form);
     layout->addWidget(m_subjectSection);
     layout->addWidget(buildMessage());
     layout->addWidget(buildWhen());
@@ -190,7 +165,7 @@ QWidget* Editor::buildGeneral()
         if (index >= 0 && size_t(index) < Channels::allCases.size())
             edit([&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
     });
-    return section({}, layout, this);
+    return EditorCard::section({}, layout, this);
 }
 
 QWidget* Editor::buildRecipients()
@@ -198,7 +173,7 @@ QWidget* Editor::buildRecipients()
     m_recipients = new EditorRecipientList;
     auto* layout = new QVBoxLayout;
     layout->addWidget(m_recipients);
-    m_recipientsSection = section(tr("To"), layout, this);
+    m_recipientsSection = EditorCard::section(tr("To"), layout, this);
     m_recipientsSection->setObjectName(QStringLiteral("recipientsSection"));
     connectRecipients();
     return m_recipientsSection;
@@ -259,7 +234,7 @@ QWidget* Editor::buildMessage()
         const QString text = m_text->toPlainText();
         edit([&](PlannedMessage& m) { m.text = text; });
     });
-    QWidget* box = section(tr("Message"), layout, this);
+    QWidget* box = EditorCard::section(tr("Message"), layout, this);
     box->setObjectName(QStringLiteral("messageSection"));
     return box;
 }
@@ -334,7 +309,7 @@ QWidget* Editor::buildWhen()
     });
     connect(m_paused, &QCheckBox::toggled, this,
             [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
-    QWidget* box = section(tr("When"), m_whenForm, this);
+    QWidget* box = EditorCard::section(tr("When"), m_whenForm, this);
     box->setObjectName(QStringLiteral("whenSection"));
     return box;
 }
