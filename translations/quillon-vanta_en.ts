@@ -79,15 +79,30 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Every %1 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EditorFooter</name>
+    <message>
         <source>Send now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>A new message stays paused until you press Save message.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every %1 days</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -99,19 +114,11 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -155,6 +162,22 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Number with country code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time has passed: the message is finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time has passed: it goes out at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time has passed: it will be logged as missed, not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Then the message is finished.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,11 +6,15 @@
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
+#include "ui/EditorCard.h"
+#include "ui/EditorFooter.h"
+#include "ui/EditorRecipientList.h"
 #include "ui/EditorRules.h"
+#include "ui/EditorStartPicker.h"
 #include "ui/FilledPreviewView.h"
 #include "ui/NextTimesView.h"
-#include "ui/RecipientRow.h"
 #include "ui/Stepper.h"
+#include "ui/TextColours.h"
 #include "ui/TextStyles.h"
 
 #include <algorithm>
@@ -18,14 +22,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,43 +40,8 @@ namespace {
 
 constexpr int everyNMinimum = 2;
 constexpr int everyNMaximum = 60;
-
-QLabel* header(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("sectionHeader"));
-    label->setFont(TextStyles::bold(TextStyles::callout(label->font())));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    label->setContentsMargins(8, 0, 0, 0);
-    return label;
-}
-
-// A group of the form: an optional header above a rounded card that holds `content`.
-QWidget* section(const QString& title, QLayout* content, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    if (!title.isEmpty())
-        layout->addWidget(header(title, box));
-    auto* card = new QFrame(box);
-    card->setObjectName(QStringLiteral("card"));
-    content->setContentsMargins(12, 10, 12, 10);
-    card->setLayout(content);
-    layout->addWidget(card);
-    return box;
-}
-
-QLabel* caption(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setFont(TextStyles::caption(label->font()));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
+// Past this the form stops growing: longer lines are harder to read.
+constexpr int readableWidth = 720;
 
 // The date picker carries a wall time of the user's calendar in a zone-free QDateTime, so
 // that Qt's own zone rules never move it.
@@ -78,15 +49,6 @@ QDateTime shown(const Calendar::WallTime& wall)
 {
     return QDateTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute),
                      Qt::UTC);
-}
-
-// The locale's short date with the year in full, and its short time: hours and minutes.
-QString pickerFormat(const QLocale& locale)
-{
-    QString date = locale.dateFormat(QLocale::ShortFormat);
-    if (!date.contains(QStringLiteral("yyyy")))
-        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return date + QStringLiteral("  ") + locale.timeFormat(QLocale::ShortFormat);
 }
 
 void setText(QLineEdit* field, const QString& text)
@@ -117,11 +79,10 @@ Editor::Editor(Planner& planner, QWidget* parent)
     : QWidget(parent), m_planner(planner), m_store(planner.store())
 {
     setObjectName(QStringLiteral("editor"));
-    setStyleSheet(QStringLiteral("QFrame#card { background: palette(base); border: 1px solid "
-                                 "palette(midlight); border-radius: 8px; }"));
 
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("editorForm"));
+    form->setMaximumWidth(readableWidth);
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(14);
@@ -132,39 +93,57 @@ Editor::Editor(Planner& planner, QWidget* parent)
     m_delivery->setFont(TextStyles::callout(m_delivery->font()));
     auto* deliveryLayout = new QVBoxLayout;
     deliveryLayout->addWidget(m_delivery);
-    m_deliverySection = section({}, deliveryLayout, form);
+    m_deliverySection = EditorCard::section({}, deliveryLayout, form);
     layout->addWidget(m_deliverySection);
     layout->addWidget(buildRecipients());
     m_subject = new QLineEdit(form);
     m_subject->setObjectName(QStringLiteral("subjectField"));
     auto* subjectLayout = new QFormLayout;
     subjectLayout->addRow(tr("Subject"), m_subject);
-    m_subjectSection = section({}, subjectLayout, form);
+    m_subjectSection = EditorCard::section({}, subjectLayout, form);
     layout->addWidget(m_subjectSection);
     layout->addWidget(buildMessage());
     layout->addWidget(buildWhen());
-    layout->addWidget(buildActions());
     layout->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The form keeps its readable width at the left of a wide pane.
+    auto* page = new QWidget;
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(form, 1);
+    pageLayout->addStretch(0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("editorScroll"));
+    m_scroll->setWidget(page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_footer = new EditorFooter(this);
+    m_footer->setMaximumWidth(readableWidth);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll, 1);
+    outer->addWidget(m_footer);
 
     m_saveAction = new QAction(this);
     m_saveAction->setObjectName(QStringLiteral("toolbarSave"));
     m_saveAction->setShortcut(QKeySequence::Save);
     m_saveAction->setShortcutContext(Qt::WindowShortcut);
     m_saveAction->setToolTip(PlatformWords::saveMessageTip());
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
 
     connect(m_subject, &QLineEdit::textChanged, this,
             [this](const QString& text) { edit([&](PlannedMessage& m) { m.subject = text; }); });
     connect(m_saveAction, &QAction::triggered, this, &Editor::save);
+    connect(escape, &QShortcut::activated, this, &Editor::escape);
+    connect(m_footer, &EditorFooter::saveClicked, this, &Editor::save);
+    connect(m_footer, &EditorFooter::sendClicked, this, &Editor::sendNow);
+    connect(m_footer, &EditorFooter::removeClicked, this, &Editor::removeRequested);
     connect(&m_store, &PlanStore::messagesChanged, this, &Editor::refresh);
     connect(&m_planner, &Planner::busyChanged, this, &Editor::refresh);
+    applyColours();
+    orderFocus();
 }
 
 QWidget* Editor::buildGeneral()
@@ -186,28 +165,41 @@ QWidget* Editor::buildGeneral()
         if (index >= 0 && size_t(index) < Channels::allCases.size())
             edit([&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
     });
-    return section({}, layout, this);
+    return EditorCard::section({}, layout, this);
 }
 
 QWidget* Editor::buildRecipients()
 {
+    m_recipients = new EditorRecipientList;
     auto* layout = new QVBoxLayout;
-    m_recipientRows = new QVBoxLayout;
-    m_recipientRows->setSpacing(6);
-    layout->addLayout(m_recipientRows);
-    m_addRecipient = new QPushButton;
-    m_addRecipient->setObjectName(QStringLiteral("addRecipient"));
-    m_addRecipient->setFlat(true);
-    m_addRecipient->setCursor(Qt::PointingHandCursor);
-    m_addRecipient->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); "
-                                                 "text-align: left; padding: 2px 0; }"));
-    layout->addWidget(m_addRecipient, 0, Qt::AlignLeft);
-    m_recipientsSection = section(tr("To"), layout, this);
+    layout->addWidget(m_recipients);
+    m_recipientsSection = EditorCard::section(tr("To"), layout, this);
     m_recipientsSection->setObjectName(QStringLiteral("recipientsSection"));
-
-    connect(m_addRecipient, &QPushButton::clicked, this,
-            [this] { edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); }); });
+    connectRecipients();
     return m_recipientsSection;
+}
+
+void Editor::connectRecipients()
+{
+    connect(m_recipients, &EditorRecipientList::addClicked, this,
+            [this] { edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); }); });
+    connect(m_recipients, &EditorRecipientList::groupToggled, this,
+            [this](const QUuid& id, bool on) {
+                editRecipient(id, [&](Recipient& r) { r.isGroup = on; });
+            });
+    connect(m_recipients, &EditorRecipientList::nameEdited, this,
+            [this](const QUuid& id, const QString& name) {
+                editRecipient(id, [&](Recipient& r) { r.name = name; });
+            });
+    connect(m_recipients, &EditorRecipientList::addressEdited, this,
+            [this](const QUuid& id, const QString& address) {
+                editRecipient(id, [&](Recipient& r) { r.address = address; });
+            });
+    connect(m_recipients, &EditorRecipientList::removeClicked, this, [this](const QUuid& id) {
+        edit([&](PlannedMessage& m) {
+            m.recipients.removeIf([&](const Recipient& r) { return r.id == id; });
+        });
+    });
 }
 
 QWidget* Editor::buildMessage()
@@ -235,25 +227,22 @@ QWidget* Editor::buildMessage()
         if (const PlannedMessage* current = message())
             refreshAids(*current);
     });
-    layout->addWidget(caption(tr("{first} and {name} are replaced with each person's "
-                                 "name; {date} and {day} with the day it is sent."),
-                              QStringLiteral("placeholderHint"), this));
+    layout->addWidget(TextStyles::hint(tr("{first} and {name} are replaced with each person's "
+                                          "name; {date} and {day} with the day it is sent."),
+                                       QStringLiteral("placeholderHint"), this));
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         edit([&](PlannedMessage& m) { m.text = text; });
     });
-    QWidget* box = section(tr("Message"), layout, this);
+    QWidget* box = EditorCard::section(tr("Message"), layout, this);
     box->setObjectName(QStringLiteral("messageSection"));
     return box;
 }
 
 QWidget* Editor::buildWhen()
 {
-    m_start = new QDateTimeEdit;
-    m_start->setObjectName(QStringLiteral("startPicker"));
-    m_start->setTimeSpec(Qt::UTC);
-    m_start->setCalendarPopup(true);
-    m_start->setDisplayFormat(pickerFormat(QLocale()));
+    m_start = new EditorStartPicker;
+    m_pastHint = TextStyles::hint({}, QStringLiteral("pastStartHint"), this);
 
     m_repeatPicker = new QComboBox;
     m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
@@ -279,6 +268,11 @@ QWidget* Editor::buildWhen()
         toggle->setAccessibleName(names.value(day - 1));
         toggle->setCheckable(true);
         toggle->setMinimumWidth(30);
+        // The chosen days stand out in the palette's selection colours.
+        toggle->setStyleSheet(
+            QStringLiteral("QToolButton:checked { background: "
+                           "palette(highlight); color: palette(highlighted-text); "
+                           "border-radius: 4px; }"));
         days->addWidget(toggle);
         m_weekdayButtons.append(toggle);
         connect(toggle, &QToolButton::toggled, this, [this, day](bool on) {
@@ -297,6 +291,7 @@ QWidget* Editor::buildWhen()
 
     m_whenForm = new QFormLayout;
     m_whenForm->addRow(tr("Date and time"), m_start);
+    m_whenForm->addRow(QString(), m_pastHint);
     m_whenForm->addRow(tr("Repeat"), m_repeatPicker);
     m_whenForm->addRow(m_stepper);
     m_whenForm->addRow(m_weekdays);
@@ -314,44 +309,8 @@ QWidget* Editor::buildWhen()
     });
     connect(m_paused, &QCheckBox::toggled, this,
             [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
-    QWidget* box = section(tr("When"), m_whenForm, this);
+    QWidget* box = EditorCard::section(tr("When"), m_whenForm, this);
     box->setObjectName(QStringLiteral("whenSection"));
-    return box;
-}
-
-QWidget* Editor::buildActions()
-{
-    m_save = new QPushButton;
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setDefault(true);
-    m_save->setStyleSheet(TextStyles::prominent(QStringLiteral("QPushButton")));
-    m_send = new QPushButton(tr("Send now"));
-    m_send->setObjectName(QStringLiteral("sendNowButton"));
-    m_send->setAutoDefault(false);
-    m_delete = new QPushButton;
-    m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setAutoDefault(false);
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: #d70015; }"));
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_save);
-    row->addWidget(m_send);
-    row->addStretch(1);
-    row->addWidget(m_delete);
-
-    auto* box = new QWidget(this);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->addLayout(row);
-    m_newHint = caption(tr("A new message stays paused until you press Save message."),
-                        QStringLiteral("newHint"), box);
-    m_readyHint = caption({}, QStringLiteral("readyHint"), box);
-    layout->addWidget(m_newHint);
-    layout->addWidget(m_readyHint);
-
-    connect(m_save, &QPushButton::clicked, this, &Editor::save);
-    connect(m_send, &QPushButton::clicked, this, &Editor::sendNow);
-    connect(m_delete, &QPushButton::clicked, this, &Editor::removeRequested);
     return box;
 }
 
@@ -365,6 +324,61 @@ void Editor::bind(const QUuid& id, bool isNew)
             m_repeat.load(m->rule);
     }
     refresh();
+    if (!another)
+        return;
+    // Another message is read from the top; a new one is written from its title.
+    m_scroll->verticalScrollBar()->setValue(0);
+    if (isNew)
+        m_title->setFocus(Qt::OtherFocusReason);
+}
+
+void Editor::escape()
+{
+    if (m_isNew)
+        Q_EMIT removeRequested();
+    else
+        Q_EMIT closeRequested();
+}
+
+void Editor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+}
+
+// Headers and hints are drawn in a secondary colour that stays readable on what is behind them:
+// headers stand on the window, hints inside the cards.
+void Editor::applyColours()
+{
+    for (QLabel* label : findChildren<QLabel*>(QStringLiteral("sectionHeader")))
+        TextColours::applySecondary(label, QPalette::Window);
+    for (const QString& name : {QStringLiteral("placeholderHint"), QStringLiteral("pastStartHint"),
+                                QStringLiteral("nextTimesHeading")})
+        for (QLabel* label : findChildren<QLabel*>(name))
+            TextColours::applySecondary(label, QPalette::Base);
+}
+
+void Editor::orderFocus()
+{
+    // The recipient rows place themselves between the channel and the add button.
+    m_recipients->setFocusAfter(m_channel);
+    QList<QWidget*> order{m_title, m_channel, m_recipients->addButton()};
+    order << m_subject << m_text << m_previewToggle << m_start << m_repeatPicker
+          << m_stepper->decrementButton() << m_stepper->incrementButton();
+    for (QToolButton* day : std::as_const(m_weekdayButtons))
+        order << day;
+    order << m_paused;
+    order += m_nextTimes->findChildren<QWidget*>();
+    order += m_footer->focusOrder();
+    QWidget* previous = nullptr;
+    for (QWidget* widget : std::as_const(order)) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 const PlannedMessage* Editor::message() const
@@ -496,6 +510,9 @@ void Editor::refreshAids(const PlannedMessage& m)
     const Calendar calendar = Calendar::current();
     const Instant now = clockOf(m_planner).now();
     m_nextTimes->display(m, now, calendar);
+    const QString past = EditorRules::pastStartHint(m, now, calendar);
+    m_pastHint->setText(past);
+    m_whenForm->setRowVisible(m_pastHint, !past.isEmpty());
     if (m_previewToggle->isChecked())
         m_preview->display(m, now, calendar);
 }
@@ -503,48 +520,7 @@ void Editor::refreshAids(const PlannedMessage& m)
 void Editor::refreshRecipients(const PlannedMessage& m)
 {
     m_recipientsSection->setVisible(EditorRules::showsRecipients(m.channel));
-    rebuildRecipientRows(m.recipients);
-    const bool removable = m.recipients.size() >= 2;
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->display(m.recipients[i], m.channel, removable);
-    const QString add = EditorRules::addRecipientText(m.channel);
-    m_addRecipient->setText(add);
-    m_addRecipient->setVisible(!add.isEmpty());
-}
-
-void Editor::rebuildRecipientRows(const QList<Recipient>& recipients)
-{
-    const bool same =
-        std::equal(m_rows.cbegin(), m_rows.cend(), recipients.cbegin(), recipients.cend(),
-                   [](const RecipientRow* row, const Recipient& r) { return row->id() == r.id; });
-    if (same)
-        return;
-    // A row may be the sender of the click that removed it: let it go once the click is over.
-    for (RecipientRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    for (const Recipient& recipient : recipients) {
-        auto* row = new RecipientRow(recipient.id, m_recipientsSection);
-        const QUuid id = recipient.id;
-        connect(row, &RecipientRow::groupToggled, this,
-                [this, id](bool on) { editRecipient(id, [&](Recipient& r) { r.isGroup = on; }); });
-        connect(row, &RecipientRow::nameEdited, this, [this, id](const QString& name) {
-            editRecipient(id, [&](Recipient& r) { r.name = name; });
-        });
-        connect(row, &RecipientRow::addressEdited, this, [this, id](const QString& address) {
-            editRecipient(id, [&](Recipient& r) { r.address = address; });
-        });
-        connect(row, &RecipientRow::removeClicked, this, [this, id] {
-            edit([&](PlannedMessage& m) {
-                m.recipients.removeIf([&](const Recipient& r) { return r.id == id; });
-            });
-        });
-        m_recipientRows->addWidget(row);
-        row->show();
-        m_rows.append(row);
-    }
+    m_recipients->display(m);
 }
 
 void Editor::refreshRepeat()
@@ -565,15 +541,10 @@ void Editor::refreshRepeat()
 
 void Editor::refreshActions(const PlannedMessage& m)
 {
-    const bool canSave = EditorRules::canSave(m);
-    m_save->setText(m_isNew ? tr("Save message") : tr("Save changes"));
-    m_save->setEnabled(canSave);
+    const EditorRules::Actions actions = EditorRules::actions(m, m_planner.busy());
     m_saveAction->setText(m_isNew ? tr("Save message") : tr("Save"));
-    m_saveAction->setEnabled(canSave);
-    m_send->setEnabled(EditorRules::canSend(m, m_planner.busy()));
-    m_delete->setText(m_isNew ? tr("Cancel") : tr("Delete"));
-    m_newHint->setVisible(m_isNew);
-    const bool ready = EditorRules::ready(m);
-    m_readyHint->setText(ready ? QString() : EditorRules::readyHint(m.channel));
-    m_readyHint->setVisible(!ready);
+    m_saveAction->setEnabled(actions.canSave);
+    m_footer->display({m_isNew, actions.canSave, actions.canSend,
+                       actions.ready ? QString() : EditorRules::readyHint(m.channel)},
+                      m_title);
 }

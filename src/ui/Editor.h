@@ -18,12 +18,12 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 class NextTimesView;
 class FilledPreviewView;
-class QVBoxLayout;
-class RecipientRow;
+class QScrollArea;
+class EditorFooter;
+class EditorRecipientList;
 class Stepper;
 
 // The detail pane: one planned message as a form, edited in place. Every change is one
@@ -50,10 +50,16 @@ public:
     void sendNow();
 
 Q_SIGNALS:
-    // Delete, or Cancel on a new message: the window removes the message and closes the editor.
+    // Delete, or Cancel on a new message (also Escape there): the window removes the message and
+    // closes the editor.
     void removeRequested();
     // After Save: the window closes the editor.
     void saved(const QUuid& id);
+    // Escape on a saved message: the window closes the editor; every change is already saved.
+    void closeRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     const PlannedMessage* message() const;
@@ -66,15 +72,18 @@ private:
     void refreshRecipients(const PlannedMessage& message);
     void refreshRepeat();
     void refreshActions(const PlannedMessage& message);
-    void rebuildRecipientRows(const QList<Recipient>& recipients);
     void startEdited();
     void refreshAids(const PlannedMessage& message);
+    // The keyboard order follows the form from top to bottom, the footer last.
+    void orderFocus();
+    void escape();
+    void applyColours();
 
     QWidget* buildGeneral();
     QWidget* buildRecipients();
     QWidget* buildMessage();
     QWidget* buildWhen();
-    QWidget* buildActions();
+    void connectRecipients();
 
     Planner& m_planner;
     PlanStore& m_store;
@@ -86,10 +95,9 @@ private:
     QComboBox* m_channel = nullptr;
     QWidget* m_deliverySection = nullptr;
     QLabel* m_delivery = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_recipientsSection = nullptr;
-    QVBoxLayout* m_recipientRows = nullptr;
-    QList<RecipientRow*> m_rows;
-    QPushButton* m_addRecipient = nullptr;
+    EditorRecipientList* m_recipients = nullptr;
     QWidget* m_subjectSection = nullptr;
     QLineEdit* m_subject = nullptr;
     QPlainTextEdit* m_text = nullptr;
@@ -97,16 +105,13 @@ private:
     FilledPreviewView* m_preview = nullptr;
     QFormLayout* m_whenForm = nullptr;
     QDateTimeEdit* m_start = nullptr;
+    QLabel* m_pastHint = nullptr;
     QComboBox* m_repeatPicker = nullptr;
     Stepper* m_stepper = nullptr;
     QWidget* m_weekdays = nullptr;
     QList<QToolButton*> m_weekdayButtons;
     QCheckBox* m_paused = nullptr;
     NextTimesView* m_nextTimes = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_send = nullptr;
-    QPushButton* m_delete = nullptr;
-    QLabel* m_newHint = nullptr;
-    QLabel* m_readyHint = nullptr;
+    EditorFooter* m_footer = nullptr;
     QAction* m_saveAction = nullptr;
 };

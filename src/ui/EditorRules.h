@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/Calendar.h"
 #include "model/Channel.h"
+#include "model/Instant.h"
 #include "model/PlannedMessage.h"
 
+#include <QLocale>
 #include <QString>
 
 // What the editor decides about a message without drawing anything: whether its recipients are
@@ -22,6 +25,13 @@ QString deliverySentence(Channel channel);
 // send running.
 bool canSave(const PlannedMessage& message);
 bool canSend(const PlannedMessage& message, bool busy);
+// All three at once, the recipients checked once.
+struct Actions {
+    bool ready = false;
+    bool canSave = false;
+    bool canSend = false;
+};
+Actions actions(const PlannedMessage& message, bool busy);
 
 // Recipient fields by channel.
 bool showsRecipients(Channel channel);
@@ -31,5 +41,15 @@ QString addRecipientText(Channel channel);
 QString nameLabel(const Recipient& recipient, Channel channel);
 QString addressLabel(Channel channel);
 bool showsAddress(const Recipient& recipient, Channel channel);
+
+// The date picker's format: the locale's short date with the year in full and its short time
+// without seconds, which the picker does not keep.
+QString pickerFormat(const QLocale& locale);
+
+// What the planner will do with a start that has passed, once the message runs (a new message
+// from Save, a paused one once resumed): an occurrence less than 15 minutes late goes out at
+// once, a later one is logged as missed, and a message without a further occurrence is then
+// finished. Empty while the start lies ahead.
+QString pastStartHint(const PlannedMessage& message, Instant now, const Calendar& calendar);
 
 } // namespace EditorRules

@@ -1,6 +1,7 @@
 #include "ui/FilledPreviewView.h"
 
 #include "model/FilledPreview.h"
+#include "ui/TextColours.h"
 #include "ui/TextStyles.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ void FilledPreviewView::display(const PlannedMessage& message, Instant now,
         who->setObjectName(QStringLiteral("previewWho"));
         who->setWordWrap(true);
         who->setFont(TextStyles::bold(TextStyles::caption(who->font())));
-        who->setForegroundRole(QPalette::PlaceholderText);
+        TextColours::applySecondary(who, QPalette::Base);
         add(who);
         auto* text = new QLabel(entry.text, this);
         text->setObjectName(QStringLiteral("previewText"));

@@ -399,6 +399,10 @@ void MainWindow::openEditor(const QUuid& id)
         connect(m_editor, &Editor::removeRequested, this,
                 [this] { remove({m_editor->messageId()}); });
         connect(m_editor, &Editor::saved, this, &MainWindow::saved);
+        connect(m_editor, &Editor::closeRequested, this, [this] {
+            setPick(std::nullopt);
+            m_list->setFocus();
+        });
     }
     if (m_editor->messageId() != id)
         m_undo->seal();

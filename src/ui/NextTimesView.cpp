@@ -1,6 +1,7 @@
 #include "ui/NextTimesView.h"
 
 #include "model/NextTimes.h"
+#include "ui/TextColours.h"
 #include "ui/TextStyles.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ NextTimesView::NextTimesView(QWidget* parent) : QWidget(parent)
     layout->setSpacing(2);
     m_heading = new QLabel(this);
     m_heading->setFont(TextStyles::bold(TextStyles::caption(m_heading->font())));
-    m_heading->setForegroundRole(QPalette::PlaceholderText);
+    m_heading->setObjectName(QStringLiteral("nextTimesHeading"));
+    TextColours::applySecondary(m_heading, QPalette::Base);
     layout->addWidget(m_heading);
     m_lines = new QVBoxLayout;
     m_lines->setSpacing(1);

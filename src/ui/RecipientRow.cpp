@@ -11,6 +11,9 @@
 
 namespace {
 
+// Wide enough for a number with its country code.
+constexpr int addressWidth = 190;
+
 void setLabel(QLineEdit* field, const QString& label)
 {
     if (field->placeholderText() == label)
@@ -31,7 +34,8 @@ void setText(QLineEdit* field, const QString& text)
 
 RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
     : QWidget(parent), m_id(id), m_group(new QCheckBox(tr("Group"), this)),
-      m_name(new QLineEdit(this)), m_address(new QLineEdit(this)), m_remove(new QToolButton(this))
+      m_name(new QLineEdit(this)), m_address(new QLineEdit(this)), m_remove(new QToolButton(this)),
+      m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("recipientRow"));
     m_group->setObjectName(QStringLiteral("recipientGroup"));
@@ -39,18 +43,17 @@ RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
     m_address->setObjectName(QStringLiteral("recipientAddress"));
     m_remove->setObjectName(QStringLiteral("recipientRemove"));
 
-    m_address->setFixedWidth(190);
+    m_address->setMinimumWidth(addressWidth);
     m_remove->setIcon(Symbols::minusCircle());
     m_remove->setAutoRaise(true);
     m_remove->setAccessibleName(tr("Remove"));
     m_remove->setToolTip(tr("Remove"));
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_group, 0, Qt::AlignVCenter);
-    layout->addWidget(m_name, 1, Qt::AlignVCenter);
-    layout->addWidget(m_address, 0, Qt::AlignVCenter);
-    layout->addWidget(m_remove, 0, Qt::AlignVCenter);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_group, 0, Qt::AlignVCenter);
+    m_layout->addWidget(m_name, 1, Qt::AlignVCenter);
+    m_layout->addWidget(m_address, 0, Qt::AlignVCenter);
+    m_layout->addWidget(m_remove, 0, Qt::AlignVCenter);
 
     connect(m_group, &QCheckBox::toggled, this, &RecipientRow::groupToggled);
     connect(m_name, &QLineEdit::textChanged, this, &RecipientRow::nameEdited);
@@ -71,4 +74,23 @@ void RecipientRow::display(const Recipient& recipient, Channel channel, bool rem
     setText(m_address, recipient.address);
     m_address->setVisible(EditorRules::showsAddress(recipient, channel));
     m_remove->setEnabled(removable);
+    fitAddress(channel);
+}
+
+QList<QWidget*> RecipientRow::focusOrder() const
+{
+    return {m_group, m_name, m_address, m_remove};
+}
+
+// A number fits a fixed width; an e-mail address is usually longer than the name beside it, so
+// it takes the larger share of the row.
+void RecipientRow::fitAddress(Channel channel)
+{
+    if (m_shownChannel == channel)
+        return;
+    m_shownChannel = channel;
+    const bool mail = channel == Channel::email;
+    m_address->setMaximumWidth(mail ? QWIDGETSIZE_MAX : addressWidth);
+    m_layout->setStretchFactor(m_address, mail ? 3 : 0);
+    m_layout->setStretchFactor(m_name, mail ? 2 : 1);
 }

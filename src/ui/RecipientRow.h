@@ -3,10 +3,13 @@
 #include "model/Channel.h"
 #include "model/Recipient.h"
 
+#include <optional>
+#include <QList>
 #include <QUuid>
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -22,6 +25,8 @@ public:
     // Shows the recipient as the channel needs it; changes only what differs, so typing in a
     // field is never disturbed.
     void display(const Recipient& recipient, Channel channel, bool removable);
+    // The widgets that take focus, left to right.
+    QList<QWidget*> focusOrder() const;
 
 Q_SIGNALS:
     void groupToggled(bool isGroup);
@@ -30,9 +35,13 @@ Q_SIGNALS:
     void removeClicked();
 
 private:
+    void fitAddress(Channel channel);
+
     QUuid m_id;
+    std::optional<Channel> m_shownChannel;
     QCheckBox* m_group;
     QLineEdit* m_name;
     QLineEdit* m_address;
     QToolButton* m_remove;
+    QHBoxLayout* m_layout;
 };

@@ -1,6 +1,10 @@
 #include "ui/TextStyles.h"
 
+#include "ui/TextColours.h"
+
 #include <algorithm>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QWidget>
 
 namespace TextStyles {
@@ -45,14 +49,35 @@ void apply(QWidget* widget, QFont (*style)(const QFont&))
     widget->setFont(style(widget->font()));
 }
 
-QString prominent(const QString& buttonClass)
+QLabel* hint(const QString& text, const QString& name, QWidget* parent)
 {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(caption(label->font()));
+    TextColours::applySecondary(label, QPalette::Window);
+    return label;
+}
+
+QString prominent(const QString& buttonClass, const QPalette& palette)
+{
+    const QColor background = palette.color(QPalette::Active, QPalette::Button);
+    const QColor disabled =
+        TextColours::readable(palette.color(QPalette::Disabled, QPalette::ButtonText), background,
+                              palette.color(QPalette::Active, QPalette::ButtonText));
     return buttonClass +
            QStringLiteral(" { background: palette(highlight); color: palette(highlighted-text); "
                           "border: none; border-radius: 6px; padding: 5px 14px; "
                           "font-weight: bold; } ") +
            buttonClass +
-           QStringLiteral(":disabled { background: palette(midlight); color: palette(mid); }");
+           QStringLiteral(":disabled { background: %1; color: %2; border: 1px solid %3; }")
+               .arg(background.name(), disabled.name(),
+                    palette.color(QPalette::Active, QPalette::Mid).name());
+}
+
+QString prominent(const QString& buttonClass)
+{
+    return prominent(buttonClass, QGuiApplication::palette());
 }
 
 } // namespace TextStyles

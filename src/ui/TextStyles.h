@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The few text styles the window uses, derived from the widget's own font so that they follow
@@ -16,8 +18,12 @@ QFont bold(const QFont& body);
 
 void apply(QWidget* widget, QFont (*style)(const QFont&));
 
+// A small wrapping label in a secondary colour for hints under a field or a row of buttons.
+QLabel* hint(const QString& text, const QString& name, QWidget* parent);
+
 // A style sheet that fills buttons of that class with the accent colour: the one prominent
-// action of a view.
+// action of a view. A disabled one reads at full contrast on the palette's button colour.
+QString prominent(const QString& buttonClass, const QPalette& palette);
 QString prominent(const QString& buttonClass);
 
 } // namespace TextStyles

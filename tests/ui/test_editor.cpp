@@ -1,4 +1,5 @@
 #include "ui/Editor.h"
+#include "ui/EditorRecipientList.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageListModel.h"
 #include "UiFixture.h"
@@ -324,6 +325,27 @@ private Q_SLOTS:
         QCOMPARE(e.message().recipients[0].id, second);
         QCOMPARE(rows(e.editor).size(), 1);
         QVERIFY(!find<QToolButton>(rows(e.editor)[0], "recipientRemove")->isEnabled());
+    }
+
+    // A long list arrives over a few turns; the rows shown first are the first recipients, and
+    // typing in the last one edits only it.
+    void longListArrivesInTurns()
+    {
+        UiFixture f;
+        auto m = UiFixture::message(u"Street"_qs, f.at(4, 9));
+        for (int i = 1; i < 150; ++i)
+            m.recipients.append(Recipient{});
+        Editing e({m});
+        const auto* list = e.get<EditorRecipientList>("recipientList");
+        QCOMPARE(list->rowCount(), EditorRecipientList::firstRows);
+        QCOMPARE(find<QLineEdit>(rows(e.editor)[0], "recipientName")->text(), u"Ann"_qs);
+        QTRY_COMPARE(list->rowCount(), 150);
+        QCOMPARE(rows(e.editor).size(), 150);
+        QSignalSpy writes(&e.f.store(), &PlanStore::messagesChanged);
+        QTest::keyClicks(find<QLineEdit>(rows(e.editor).constLast(), "recipientName"), u"Zoe"_qs);
+        QCOMPARE(writes.count(), 3);
+        QCOMPARE(e.message().recipients.constLast().name, u"Zoe"_qs);
+        QCOMPARE(e.message().recipients[0].name, u"Ann"_qs);
     }
 
     // A WhatsApp send runs on the worker: Send now waits for it, and the editor changes nothing.

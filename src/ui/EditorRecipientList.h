@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/PlannedMessage.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+class RecipientRow;
+
+// The editor's "To" section: one row per recipient and the button that adds one. Rows are kept
+// by recipient id and reused, so a change adds or removes only the rows that changed and typing
+// in a row never rebuilds the others. A long list is built a few dozen rows per turn of the event
+// loop, so the editor opens at once and stays responsive while the rest arrive.
+class EditorRecipientList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EditorRecipientList(QWidget* parent = nullptr);
+
+    // The first turn makes enough rows to fill the view; later ones as many as are there,
+    // within a bound, so that a thousand take a handful of turns of a few frames each.
+    static constexpr qsizetype firstRows = 40;
+    static constexpr qsizetype mostRowsPerTurn = 200;
+
+    // Shows the message's recipients; rows still missing follow on the next turns.
+    void display(const PlannedMessage& message);
+
+    // Tab reaches the rows right after `before`, each row left to right, then the add button.
+    void setFocusAfter(QWidget* before) { m_before = before; }
+    QPushButton* addButton() const { return m_add; }
+    qsizetype rowCount() const { return m_rows.size(); }
+
+Q_SIGNALS:
+    void groupToggled(const QUuid& id, bool isGroup);
+    void nameEdited(const QUuid& id, const QString& name);
+    void addressEdited(const QUuid& id, const QString& address);
+    void removeClicked(const QUuid& id);
+    void addClicked();
+
+private:
+    RecipientRow* makeRow(const QUuid& id);
+    void arrange(const QList<Recipient>& recipients);
+    void place(qsizetype index);
+    void continueLater();
+
+    QVBoxLayout* m_rowLayout;
+    QPushButton* m_add;
+    QWidget* m_before = nullptr;
+    QList<RecipientRow*> m_rows;
+    // What was shown last, for the rows that follow on a later turn.
+    PlannedMessage m_shown;
+    bool m_continuing = false;
+};
