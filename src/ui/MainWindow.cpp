@@ -73,7 +73,6 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(midlight); }"));
     m_sidebar = new Sidebar(planner, m_model, splitter);
     m_list = m_sidebar->list();
     splitter->addWidget(m_sidebar);
@@ -87,6 +86,11 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({sidebarDefault, width() - sidebarDefault});
+    // The divider filled from the palette; a style sheet on the splitter would restyle every
+    // widget inside it, and the editor with many recipient rows would pay for that.
+    QSplitterHandle* divider = splitter->handle(1);
+    divider->setBackgroundRole(QPalette::Midlight);
+    divider->setAutoFillBackground(true);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

@@ -106,8 +106,8 @@ private Q_SLOTS:
 
         // Escape leaves the editor; Delete in the list deletes, Ctrl+Z brings it back.
         QTest::keyClick(focused(), Qt::Key_Escape);
-        if (focused() != list)
-            list->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!window.editor());
+        QCOMPARE(focused(), list);
         QVERIFY(pickByKeys(list, window, id));
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(f.store().messages().size(), 1);

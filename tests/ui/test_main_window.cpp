@@ -325,7 +325,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* list = window.findChild<QListView*>(u"messageList"_qs);
-        const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        // Rows by message: the list has group headers above the messages.
+        const auto click = [&](int message, Qt::KeyboardModifiers keys) {
+            const int row = window.model()->rowOf(original[message].id);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
                               list->visualRect(window.model()->index(row)).center());
         };
