@@ -5,8 +5,8 @@
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
-#include "ui/Editor.h"
-#include "ui/EditorRecipientList.h"
+#include "ui/editor/Editor.h"
+#include "ui/editor/EditorRecipientList.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "listimport/Loaded.h"
 #include "store/PlanStore.h"
 #include "support/Wall.h"
-#include "ui/ImportPreviewDialog.h"
+#include "ui/import/ImportPreviewDialog.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

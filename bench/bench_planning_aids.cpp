@@ -6,9 +6,9 @@
 #include "platform/SystemClock.h"
 #include "store/PlanStore.h"
 #include "support/Wall.h"
-#include "ui/FilledPreviewView.h"
-#include "ui/MessageListModel.h"
-#include "ui/NextTimesView.h"
+#include "ui/editor/FilledPreviewView.h"
+#include "ui/editor/NextTimesView.h"
+#include "ui/list/MessageListModel.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

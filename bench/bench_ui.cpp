@@ -1,12 +1,12 @@
 // The window's speed: one keystroke in the editor (assignment, durable save, sidebar re-sorted
 // and repainted) and start-up to the first window shown, over plans of realistic size.
+#include "app/QuillonVantaApp.h"
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageListModel.h"
-#include "ui/QuillonVantaApp.h"
+#include "ui/editor/Editor.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -1,6 +1,6 @@
+#include "plan/PlanUndo.h"
+#include "plan/UndoStep.h"
 #include "store/SamplePlan.h"
-#include "ui/PlanUndo.h"
-#include "ui/UndoStep.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
 #include "platform/WebFixture.h"
-#include "whatsapp/WebPage.h"
-#include "whatsapp/WhatsAppWebSender.h"
+#include "whatsapp/web/WebPage.h"
+#include "whatsapp/web/WhatsAppWebSender.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -659,14 +659,6 @@ Nothing planned</source>
 A message was not sent: see the history</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Start at Login</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This could not be changed: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>RecipientRow</name>
@@ -753,6 +745,17 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Open the permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartAtLoginAction</name>
+    <message>
+        <source>Start at Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This could not be changed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,16 +1,16 @@
 #include "app/AppStart.h"
 
+#include "app/CommandLine.h"
+#include "app/ListCommand.h"
+#include "app/QuillonVantaApp.h"
+#include "app/SingleInstance.h"
 #include "model/Calendar.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "platform/SystemClock.h"
 #include "store/DataFolder.h"
-#include "ui/CommandLine.h"
-#include "ui/ListCommand.h"
-#include "ui/MainWindow.h"
-#include "ui/QuillonVantaApp.h"
-#include "ui/SingleInstance.h"
+#include "ui/window/MainWindow.h"
 
 #include <cstdio>
 #include <QApplication>

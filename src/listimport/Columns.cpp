@@ -57,7 +57,7 @@ bool fits(const Table& table, const QStringList& header, qsizetype column, const
     return !isTypeOrLabel(header[column]) && anyCell(table, column, test);
 }
 
-// The Part's column for the words, or the first column of the same words that fits, looking
+// The column first named for the words, or the first column of the same words that fits, looking
 // right of it first.
 std::optional<qsizetype> chosen(const Table& table, const QStringList& header,
                                 const QStringList& words, const CellTest& test)

@@ -1,12 +1,13 @@
 #include "scheduler/HandOver.h"
 
+#include "model/Display.h"
 #include "model/Fill.h"
+#include "model/LinkText.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
-#include "whatsapp/LinkText.h"
 
 #include <QStringList>
 
@@ -43,7 +44,7 @@ QString logTo(const PlannedMessage& message)
     switch (message.channel) {
     case Channel::messages:
     case Channel::email:
-        return Planner::names(message);
+        return Display::names(message);
     case Channel::telegram:
         return QStringLiteral("Telegram");
     case Channel::whatsapp:

@@ -1,7 +1,7 @@
 #include "scheduler/Planner.h"
 
 #include "model/Calendar.h"
-#include "model/DateFormat.h"
+#include "model/Display.h"
 #include "model/LogEntry.h"
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
@@ -133,24 +133,6 @@ void Planner::handOver(const PlannedMessage& message, Instant at)
         HandOver::run(message, at, *m_platform.desktop, clock(), *m_store);
 }
 
-QString Planner::df(Instant at)
-{
-    const Calendar calendar = Calendar::current();
-    // Made on first use and kept, in the locale of that moment; the zone is read every time.
-    thread_local const DateFormat format(QStringLiteral("dd-MM-yyyy h:mm a"),
-                                         calendar.localeName());
-    return format.format(at, calendar);
-}
-
-QString Planner::names(const PlannedMessage& message)
-{
-    QStringList names;
-    names.reserve(message.recipients.size());
-    for (const Recipient& recipient : message.recipients)
-        names.append(recipient.name.isEmpty() ? recipient.address : recipient.name);
-    return names.join(QStringLiteral(", "));
-}
-
 void Planner::tick()
 {
     m_allowed = trusted();
@@ -272,12 +254,12 @@ bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now)
     LogEntry entry;
     entry.at = now;
     entry.title = message.title;
-    entry.to = names(message);
+    entry.to = Display::names(message);
     entry.channel = message.channel;
     entry.ok = false;
     entry.note = clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It "
                                                    "is planned again from now.")
-                                        .arg(df(*message.lastSent));
+                                        .arg(Display::df(*message.lastSent));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
 }
@@ -287,10 +269,10 @@ void Planner::logMissed(const PlannedMessage& message, Instant when)
     LogEntry entry;
     entry.at = clock().now();
     entry.title = message.title;
-    entry.to = names(message);
+    entry.to = Display::names(message);
     entry.channel = message.channel;
     entry.ok = false;
-    entry.note = PlatformWords::missedPrefix() + df(when) +
+    entry.note = PlatformWords::missedPrefix() + Display::df(when) +
                  QStringLiteral(". Not sent. Use Send now if it is still wanted.");
     QList<LogEntry> log = m_store->log();
     log.append(entry);

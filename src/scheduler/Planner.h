@@ -64,11 +64,6 @@ public:
     // platform's accessibility interface. Tests give a scripted one.
     void setSenders(SendJob::MakeSender makeSender);
 
-    // "dd-MM-yyyy h:mm a" in the user's locale and zone: missed notes, subtitles, history.
-    static QString df(Instant at);
-    // Recipient names joined by ", ", the address standing in for an empty name.
-    static QString names(const PlannedMessage& message);
-
     // Run by the timer; public so tests can drive the loop on a virtual clock.
     void tick();
 

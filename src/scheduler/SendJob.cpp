@@ -2,8 +2,8 @@
 
 #include "model/Fill.h"
 #include "platform/Clock.h"
+#include "whatsapp/native/WhatsAppSender.h"
 #include "whatsapp/WhatsAppDelivery.h"
-#include "whatsapp/WhatsAppSender.h"
 
 #include <cmath>
 #include <limits>

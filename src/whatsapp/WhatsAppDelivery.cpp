@@ -1,6 +1,6 @@
 #include "whatsapp/WhatsAppDelivery.h"
 
-#include "whatsapp/WebAnchors.h"
+#include "whatsapp/web/WebAnchors.h"
 
 QString WhatsAppDelivery::configuredWebAddress()
 {

@@ -2,9 +2,9 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
+#include "whatsapp/native/WhatsAppSender.h"
 #include "whatsapp/SendError.h"
-#include "whatsapp/WhatsAppSender.h"
-#include "whatsapp/WhatsAppWebSender.h"
+#include "whatsapp/web/WhatsAppWebSender.h"
 
 #include <optional>
 #include <QString>

@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("no date under the first date word")
             << u"Name,Date added,Phone,Birthday\nAnn,yesterday,+31 6 1234 5678,05.03.1990\n"_s
             << u"Ann"_s << u"+31 6 1234 5678"_s << u"05.03.1990"_s;
-        QTest::newRow("the Part's columns where they hold their role")
+        QTest::newRow("the first-named columns where they hold their role")
             << u"Name,Phone,Date\nAnn,+31 6 1234 5678,\nBo,+31 6 1234 5679,05-03\n"_s << u"Ann"_s
             << u"+31 6 1234 5678"_s << QString();
     }

@@ -4,7 +4,7 @@
 #include "ChatFixture.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
-#include "whatsapp/WhatsAppSender.h"
+#include "whatsapp/native/WhatsAppSender.h"
 
 #include <QTest>
 

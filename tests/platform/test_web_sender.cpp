@@ -5,7 +5,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
 #include "WebFixture.h"
-#include "whatsapp/WhatsAppWebSender.h"
+#include "whatsapp/web/WhatsAppWebSender.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "model/Calendar.h"
+#include "model/Display.h"
 #include "platform/Accessibility.h"
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
@@ -356,7 +357,7 @@ private Q_SLOTS:
             recipient.address = addresses[i];
             m.recipients.append(recipient);
         }
-        QCOMPARE(Planner::names(m), expected);
+        QCOMPARE(Display::names(m), expected);
     }
 
     // The window runs from 60 s back to less than 300 s ahead of each tick.
@@ -406,9 +407,9 @@ private Q_SLOTS:
     void dfReadsTheZoneEachTime()
     {
         const Instant eight = wall(Support::calendar("Etc/UTC"), 2025, 3, 5, 8);
-        QCOMPARE(Planner::df(eight), u"05-03-2025 9:00 AM"_qs);
+        QCOMPARE(Display::df(eight), u"05-03-2025 9:00 AM"_qs);
         qputenv("TZ", "Asia/Kathmandu");
-        QCOMPARE(Planner::df(eight), u"05-03-2025 1:45 PM"_qs);
+        QCOMPARE(Display::df(eight), u"05-03-2025 1:45 PM"_qs);
         qputenv("TZ", "Europe/Amsterdam");
     }
 };

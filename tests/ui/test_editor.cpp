@@ -1,8 +1,8 @@
-#include "ui/Editor.h"
-#include "ui/EditorRecipientList.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageListModel.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/editor/Editor.h"
+#include "ui/editor/EditorRecipientList.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The editor by keyboard alone: the Tab order follows the form as it is drawn, whatever rows are
 // added or removed; focus never falls onto Delete by itself; Escape closes.
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/editor/Editor.h"
+#include "ui/window/MainWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The editor's layout and looks: the footer in reach, a readable width, a small minimum size,
 // the date field in every locale, the hint under a start that has passed, and text that reads
 // at 4.5:1 in light and dark palettes.
+#include "plan/EditorRules.h"
+#include "support/UiFixture.h"
 #include "support/Wall.h"
-#include "ui/Editor.h"
-#include "ui/EditorRules.h"
-#include "ui/MainWindow.h"
-#include "ui/TextColours.h"
-#include "UiFixture.h"
+#include "ui/editor/Editor.h"
+#include "ui/style/TextColours.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ui/HistoryDialog.h"
-#include "ui/HistoryModel.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/history/HistoryDialog.h"
+#include "ui/history/HistoryModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

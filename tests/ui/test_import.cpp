@@ -1,8 +1,8 @@
-#include "ui/ImportFlow.h"
-#include "ui/ImportPreviewDialog.h"
-#include "ui/ImportPreviewModel.h"
-#include "ui/MainWindow.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/import/ImportFlow.h"
+#include "ui/import/ImportPreviewDialog.h"
+#include "ui/import/ImportPreviewModel.h"
+#include "ui/window/MainWindow.h"
 
 #include <functional>
 #include <QAbstractItemModelTester>

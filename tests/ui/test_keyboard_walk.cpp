@@ -1,8 +1,8 @@
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageListModel.h"
-#include "ui/UndoBar.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/editor/Editor.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/UndoBar.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/MessageDelegate.h"
-#include "ui/MessageListModel.h"
-#include "ui/MessageListView.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/list/MessageDelegate.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/list/MessageListView.h"
 
 #include <functional>
 #include <QAbstractItemModelTester>

@@ -2,12 +2,13 @@
 // occurrences missed at once), where their button leads, the sidebar's attention mark, and the
 // notice of the first close, which leaves the planner running.
 
+#include "app/QuillonVantaApp.h"
 #include "support/FakeDesktop.h"
-#include "ui/HistoryDialog.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageListModel.h"
-#include "ui/QuillonVantaApp.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/history/HistoryDialog.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/StartAtLoginAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,7 +206,7 @@ private Q_SLOTS:
         Support::FakeDesktop desktop;
         desktop.atLogin = true;
         QObject owner;
-        QAction* action = QuillonVantaApp::startAtLoginAction(&desktop, &owner);
+        QAction* action = StartAtLoginAction::make(&desktop, &owner);
         QVERIFY(action->isCheckable() && action->isEnabled());
         QVERIFY(action->isChecked());
         action->trigger();
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(!action->isChecked());
         action->trigger();
         QVERIFY(desktop.atLogin && action->isChecked());
-        QVERIFY(!QuillonVantaApp::startAtLoginAction(nullptr, &owner)->isEnabled());
+        QVERIFY(!StartAtLoginAction::make(nullptr, &owner)->isEnabled());
     }
 
     void closingKeepsRunningAndSaysSoOnce()

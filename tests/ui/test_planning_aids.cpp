@@ -1,7 +1,7 @@
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
-#include "ui/MessageListModel.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
+#include "ui/editor/Editor.h"
+#include "ui/list/MessageListModel.h"
+#include "ui/window/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

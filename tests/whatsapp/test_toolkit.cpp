@@ -1,6 +1,7 @@
+#include "model/TextMatch.h"
 #include "support/SimulatedWhatsApp.h"
 #include "support/VirtualClock.h"
-#include "whatsapp/WhatsAppSender.h"
+#include "whatsapp/native/WhatsAppSender.h"
 
 #include <QTest>
 
@@ -153,7 +154,7 @@ private Q_SLOTS:
         world.whatsApp.open(u"Anna"_qs);
         world.whatsApp.knobs.marksInIdentifiers = true;
         QVERIFY(world.sender.find(world.app, u"ChatBar_SendButton"_qs));
-        QCOMPARE(WhatsAppSender::normalised(u"\u200EChat\u200EBar_SendButton\u200E\u200E"_qs),
+        QCOMPARE(TextMatch::normalised(u"\u200EChat\u200EBar_SendButton\u200E\u200E"_qs),
                  u"ChatBar_SendButton"_qs);
     }
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, equal);
-        QCOMPARE(WhatsAppSender::equivalent(a, b), equal);
+        QCOMPARE(TextMatch::equivalent(a, b), equal);
     }
 
     // An empty box and a missing one read alike; the box's text is read as it stands, the

@@ -1,6 +1,6 @@
 #include "support/SimulatedWhatsApp.h"
 #include "support/VirtualClock.h"
-#include "whatsapp/WhatsAppSender.h"
+#include "whatsapp/native/WhatsAppSender.h"
 
 #include <QTest>
 

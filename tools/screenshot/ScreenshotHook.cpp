@@ -1,8 +1,8 @@
 #include "ScreenshotHook.h"
 
-#include "ui/HistoryDialog.h"
-#include "ui/ImportPreviewDialog.h"
-#include "ui/MainWindow.h"
+#include "ui/history/HistoryDialog.h"
+#include "ui/import/ImportPreviewDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

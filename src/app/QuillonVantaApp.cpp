@@ -1,0 +1,265 @@
+#include "app/QuillonVantaApp.h"
+
+#include "model/Calendar.h"
+#include "model/Display.h"
+#include "plan/MessageOrder.h"
+#include "plan/PlanUndo.h"
+#include "platform/Desktop.h"
+#include "platform/PlatformWords.h"
+#include "platform/SystemClock.h"
+#include "scheduler/HandOver.h"
+#include "scheduler/Planner.h"
+#include "ui/style/Symbols.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PlanFileBanner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <utility>
+
+QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments,
+                                 std::optional<QString> folder, QObject* parent)
+    : QObject(parent), m_arguments(arguments)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
+    if (platform.desktop)
+        platform.desktop->requestNotificationPermission();
+    m_planner = std::make_unique<Planner>(platform, std::move(folder));
+    m_undo = std::make_unique<PlanUndo>(m_planner->store());
+    connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
+            &QuillonVantaApp::noticeSaveProblem);
+    noticeSaveProblem();
+    m_logSeen = m_planner->store().log().size();
+    connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::collectFailures);
+    setUpTray();
+}
+
+namespace {
+
+bool isMissed(const LogEntry& entry)
+{
+    return entry.note.startsWith(PlatformWords::missedPrefix());
+}
+
+// A failure that the notice of the moment already told (a hand-over), or that is no failure of a
+// send (the clock found set back): no second notice.
+bool toldElsewhere(const LogEntry& entry)
+{
+    return entry.note.startsWith(HandOver::failurePrefix) ||
+           entry.note.startsWith(Planner::clockAheadPrefix);
+}
+
+} // namespace
+
+void QuillonVantaApp::collectFailures()
+{
+    const QList<LogEntry>& log = m_planner->store().log();
+    // A log that shrank was replaced whole (another plan file): nothing in it is new.
+    const qsizetype from = log.size() < m_logSeen ? log.size() : m_logSeen;
+    m_logSeen = log.size();
+    const bool queued = !m_failures.isEmpty();
+    for (qsizetype at = from; at < log.size(); ++at) {
+        if (!log[at].ok && !toldElsewhere(log[at]))
+            m_failures.append(log[at]);
+    }
+    if (!queued && !m_failures.isEmpty())
+        QMetaObject::invokeMethod(this, &QuillonVantaApp::postFailureNotices, Qt::QueuedConnection);
+}
+
+void QuillonVantaApp::postFailureNotices()
+{
+    const QList<LogEntry> failures = std::exchange(m_failures, {});
+    Desktop* desktop = m_planner->platform().desktop;
+    if (!desktop)
+        return;
+    const auto tell = [this, desktop](const LogEntry& entry) {
+        desktop->notifyWithAction(tr("Not sent: %1").arg(entry.title), entry.note, tr("Show"),
+                                  [this, title = entry.title] { showMessage(title); });
+    };
+    QList<LogEntry> missed;
+    QStringList told;
+    for (const LogEntry& entry : failures) {
+        if (isMissed(entry)) {
+            missed.append(entry);
+            continue;
+        }
+        // A send to several people that failed for each is one notice, with the first reason.
+        if (told.contains(entry.title))
+            continue;
+        told.append(entry.title);
+        tell(entry);
+    }
+    if (missed.size() == 1) {
+        tell(missed.constFirst());
+    } else if (missed.size() > 1) {
+        desktop->notifyWithAction(tr("Quillon Vanta"), PlatformWords::missedMany(missed.size()),
+                                  tr("Show history"), [this] {
+                                      showWindow();
+                                      windows().constLast()->setShowLog(true);
+                                  });
+    }
+}
+
+void QuillonVantaApp::showMessage(const QString& title)
+{
+    showWindow();
+    MainWindow* window = windows().constLast();
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (message.title == title) {
+            window->setPick(message.id);
+            return;
+        }
+    }
+    window->setShowLog(true);
+}
+
+void QuillonVantaApp::noticeSaveProblem()
+{
+    const std::optional<QString>& problem = m_planner->store().saveProblem();
+    // One notice for each stretch of failing saves; the banner stays for the whole stretch.
+    if (!problem) {
+        m_saveProblemNoticed = false;
+        return;
+    }
+    Desktop* desktop = m_planner->platform().desktop;
+    if (m_saveProblemNoticed || !desktop)
+        return;
+    m_saveProblemNoticed = true;
+    desktop->notify(tr("Changes cannot be saved"), PlanFileBanner::saveProblemText(*problem));
+}
+
+QuillonVantaApp::~QuillonVantaApp()
+{
+    // Windows observe the planner: they go first.
+    for (const QPointer<MainWindow>& window : std::as_const(m_windows))
+        delete window.data();
+}
+
+MainWindow* QuillonVantaApp::openWindow()
+{
+    auto* window = new MainWindow(*m_planner, m_undo.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &MainWindow::newWindowRequested, this, &QuillonVantaApp::openWindow);
+    // Queued: the window is gone from the list only once it is destroyed.
+    connect(window, &QObject::destroyed, this, &QuillonVantaApp::lastWindowClosed,
+            Qt::QueuedConnection);
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+    window->show();
+    window->applyLaunchArguments(m_arguments);
+    return window;
+}
+
+void QuillonVantaApp::showWindow()
+{
+    frontWindow();
+}
+
+void QuillonVantaApp::newMessage()
+{
+    frontWindow()->add();
+}
+
+MainWindow* QuillonVantaApp::frontWindow()
+{
+    const QList<MainWindow*> open = windows();
+    MainWindow* window = open.isEmpty() ? openWindow() : open.constLast();
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+QList<MainWindow*> QuillonVantaApp::windows() const
+{
+    QList<MainWindow*> open;
+    for (const QPointer<MainWindow>& window : m_windows) {
+        if (window)
+            open.append(window.data());
+    }
+    return open;
+}
+
+void QuillonVantaApp::lastWindowClosed()
+{
+    Desktop* desktop = m_planner->platform().desktop;
+    if (!windows().isEmpty() || m_closeNoticed || !desktop)
+        return;
+    m_closeNoticed = true;
+    const QString reopen = m_tray ? tr("Its icon in the system tray opens it again")
+                                  : tr("Start it again to see its window");
+    desktop->notify(tr("Quillon Vanta is still running"),
+                    tr("Planned messages go out only while it runs. %1; to stop it, choose Quit in "
+                       "its File menu.")
+                        .arg(reopen));
+}
+
+void QuillonVantaApp::setUpTray()
+{
+    // Closing the last window never quits: the planner must keep running.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_trayMenu = std::make_unique<QMenu>();
+    QAction* open = m_trayMenu->addAction(tr("Open Quillon Vanta"));
+    QAction* quit = m_trayMenu->addAction(tr("Quit"));
+    connect(open, &QAction::triggered, this, &QuillonVantaApp::showWindow);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    m_tray = std::make_unique<QSystemTrayIcon>(Symbols::app());
+    m_tray->setContextMenu(m_trayMenu.get());
+    refreshTray();
+    connect(&m_planner->store(), &PlanStore::messagesChanged, this, &QuillonVantaApp::refreshTray);
+    connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::refreshTray);
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger)
+                    showWindow();
+            });
+    m_tray->show();
+}
+
+bool QuillonVantaApp::needsAttention() const
+{
+    QHash<QString, bool> failed; // by title: whether the latest outcome failed
+    for (const LogEntry& entry : m_planner->store().log())
+        failed.insert(entry.title, !entry.ok);
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (failed.value(message.title))
+            return true;
+    }
+    return false;
+}
+
+QString QuillonVantaApp::trayToolTip() const
+{
+    const Clock* clock = m_planner->platform().clock;
+    const Instant now = (clock ? *clock : SystemClock::shared()).now();
+    const Calendar calendar = Calendar::current();
+    std::optional<std::pair<Instant, QString>> next;
+    for (const PlannedMessage& message : m_planner->store().messages()) {
+        if (message.paused)
+            continue;
+        const MessageOrder::Key at = MessageOrder::key(message, now, calendar);
+        if (at && (!next || *at < next->first))
+            next = std::pair{*at, MessageOrder::title(message)};
+    }
+    QString tip = tr("Quillon Vanta");
+    tip += next ? tr("\nNext: %1, %2").arg(next->second, Display::df(next->first))
+                : tr("\nNothing planned");
+    if (needsAttention())
+        tip += tr("\nA message was not sent: see the history");
+    return tip;
+}
+
+void QuillonVantaApp::refreshTray()
+{
+    if (!m_tray)
+        return;
+    m_tray->setIcon(needsAttention() ? Symbols::appNeedsAttention() : Symbols::app());
+    m_tray->setToolTip(trayToolTip());
+}

@@ -1,0 +1,550 @@
+#include "ui/editor/Editor.h"
+
+#include "model/Calendar.h"
+#include "plan/EditorRules.h"
+#include "platform/Clock.h"
+#include "platform/PlatformWords.h"
+#include "platform/SystemClock.h"
+#include "scheduler/Planner.h"
+#include "store/PlanStore.h"
+#include "ui/editor/EditorCard.h"
+#include "ui/editor/EditorFooter.h"
+#include "ui/editor/EditorRecipientList.h"
+#include "ui/editor/EditorStartPicker.h"
+#include "ui/editor/FilledPreviewView.h"
+#include "ui/editor/NextTimesView.h"
+#include "ui/editor/Stepper.h"
+#include "ui/style/TextColours.h"
+#include "ui/style/TextStyles.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int everyNMinimum = 2;
+constexpr int everyNMaximum = 60;
+// Past this the form stops growing: longer lines are harder to read.
+constexpr int readableWidth = 720;
+
+// The date picker carries a wall time of the user's calendar in a zone-free QDateTime, so
+// that Qt's own zone rules never move it.
+QDateTime shown(const Calendar::WallTime& wall)
+{
+    return QDateTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute),
+                     Qt::UTC);
+}
+
+void setText(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+}
+
+template <typename Widget> void setIndex(Widget* picker, int index)
+{
+    if (picker->currentIndex() == index)
+        return;
+    const QSignalBlocker blocker(picker);
+    picker->setCurrentIndex(index);
+}
+
+Clock& clockOf(const Planner& planner)
+{
+    Clock* clock = planner.platform().clock;
+    return clock ? *clock : SystemClock::shared();
+}
+
+} // namespace
+
+Editor::Editor(Planner& planner, QWidget* parent)
+    : QWidget(parent), m_planner(planner), m_store(planner.store())
+{
+    setObjectName(QStringLiteral("editor"));
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("editorForm"));
+    form->setMaximumWidth(readableWidth);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(14);
+    layout->addWidget(buildGeneral());
+    m_delivery = new QLabel(form);
+    m_delivery->setObjectName(QStringLiteral("deliverySentence"));
+    m_delivery->setWordWrap(true);
+    m_delivery->setFont(TextStyles::callout(m_delivery->font()));
+    auto* deliveryLayout = new QVBoxLayout;
+    deliveryLayout->addWidget(m_delivery);
+    m_deliverySection = EditorCard::section({}, deliveryLayout, form);
+    layout->addWidget(m_deliverySection);
+    layout->addWidget(buildRecipients());
+    m_subject = new QLineEdit(form);
+    m_subject->setObjectName(QStringLiteral("subjectField"));
+    auto* subjectLayout = new QFormLayout;
+    subjectLayout->addRow(tr("Subject"), m_subject);
+    m_subjectSection = EditorCard::section({}, subjectLayout, form);
+    layout->addWidget(m_subjectSection);
+    layout->addWidget(buildMessage());
+    layout->addWidget(buildWhen());
+    layout->addStretch(1);
+
+    // The form keeps its readable width at the left of a wide pane.
+    auto* page = new QWidget;
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(form, 1);
+    pageLayout->addStretch(0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("editorScroll"));
+    m_scroll->setWidget(page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_footer = new EditorFooter(this);
+    m_footer->setMaximumWidth(readableWidth);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll, 1);
+    outer->addWidget(m_footer);
+
+    m_saveAction = new QAction(this);
+    m_saveAction->setObjectName(QStringLiteral("toolbarSave"));
+    m_saveAction->setShortcut(QKeySequence::Save);
+    m_saveAction->setShortcutContext(Qt::WindowShortcut);
+    m_saveAction->setToolTip(PlatformWords::saveMessageTip());
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+
+    connect(m_subject, &QLineEdit::textChanged, this,
+            [this](const QString& text) { edit([&](PlannedMessage& m) { m.subject = text; }); });
+    connect(m_saveAction, &QAction::triggered, this, &Editor::save);
+    connect(escape, &QShortcut::activated, this, &Editor::escape);
+    connect(m_footer, &EditorFooter::saveClicked, this, &Editor::save);
+    connect(m_footer, &EditorFooter::sendClicked, this, &Editor::sendNow);
+    connect(m_footer, &EditorFooter::removeClicked, this, &Editor::removeRequested);
+    connect(&m_store, &PlanStore::messagesChanged, this, &Editor::refresh);
+    connect(&m_planner, &Planner::busyChanged, this, &Editor::refresh);
+    applyColours();
+    orderFocus();
+}
+
+QWidget* Editor::buildGeneral()
+{
+    m_title = new QLineEdit;
+    m_title->setObjectName(QStringLiteral("titleField"));
+    m_channel = new QComboBox;
+    m_channel->setObjectName(QStringLiteral("channelPicker"));
+    for (Channel channel : Channels::allCases)
+        m_channel->addItem(PlatformWords::channelName(channel));
+
+    auto* layout = new QFormLayout;
+    layout->addRow(tr("Title (only you see it)"), m_title);
+    layout->addRow(tr("Send through"), m_channel);
+
+    connect(m_title, &QLineEdit::textChanged, this,
+            [this](const QString& text) { edit([&](PlannedMessage& m) { m.title = text; }); });
+    connect(m_channel, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && size_t(index) < Channels::allCases.size())
+            edit([&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
+    });
+    return EditorCard::section({}, layout, this);
+}
+
+QWidget* Editor::buildRecipients()
+{
+    m_recipients = new EditorRecipientList;
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(m_recipients);
+    m_recipientsSection = EditorCard::section(tr("To"), layout, this);
+    m_recipientsSection->setObjectName(QStringLiteral("recipientsSection"));
+    connectRecipients();
+    return m_recipientsSection;
+}
+
+void Editor::connectRecipients()
+{
+    connect(m_recipients, &EditorRecipientList::addClicked, this,
+            [this] { edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); }); });
+    connect(m_recipients, &EditorRecipientList::groupToggled, this,
+            [this](const QUuid& id, bool on) {
+                editRecipient(id, [&](Recipient& r) { r.isGroup = on; });
+            });
+    connect(m_recipients, &EditorRecipientList::nameEdited, this,
+            [this](const QUuid& id, const QString& name) {
+                editRecipient(id, [&](Recipient& r) { r.name = name; });
+            });
+    connect(m_recipients, &EditorRecipientList::addressEdited, this,
+            [this](const QUuid& id, const QString& address) {
+                editRecipient(id, [&](Recipient& r) { r.address = address; });
+            });
+    connect(m_recipients, &EditorRecipientList::removeClicked, this, [this](const QUuid& id) {
+        edit([&](PlannedMessage& m) {
+            m.recipients.removeIf([&](const Recipient& r) { return r.id == id; });
+        });
+    });
+}
+
+QWidget* Editor::buildMessage()
+{
+    m_text = new QPlainTextEdit;
+    m_text->setObjectName(QStringLiteral("textField"));
+    m_text->setMinimumHeight(110);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_text->setTabChangesFocus(true);
+    // The filled text is shown beside the text, for the recipients as they are now.
+    m_previewToggle = new QToolButton;
+    m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
+    m_previewToggle->setText(tr("Preview"));
+    m_previewToggle->setCheckable(true);
+    m_preview = new FilledPreviewView;
+    m_preview->hide();
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(m_text, 1);
+    textRow->addWidget(m_previewToggle, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout;
+    layout->addLayout(textRow);
+    layout->addWidget(m_preview);
+    connect(m_previewToggle, &QToolButton::toggled, this, [this](bool on) {
+        m_preview->setVisible(on);
+        if (const PlannedMessage* current = message())
+            refreshAids(*current);
+    });
+    layout->addWidget(TextStyles::hint(tr("{first} and {name} are replaced with each person's "
+                                          "name; {date} and {day} with the day it is sent."),
+                                       QStringLiteral("placeholderHint"), this));
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_text->toPlainText();
+        edit([&](PlannedMessage& m) { m.text = text; });
+    });
+    QWidget* box = EditorCard::section(tr("Message"), layout, this);
+    box->setObjectName(QStringLiteral("messageSection"));
+    return box;
+}
+
+QWidget* Editor::buildWhen()
+{
+    m_start = new EditorStartPicker;
+    m_pastHint = TextStyles::hint({}, QStringLiteral("pastStartHint"), this);
+
+    m_repeatPicker = new QComboBox;
+    m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
+    for (int kind = 0; kind < RepeatChoice::kindCount; ++kind)
+        m_repeatPicker->addItem(RepeatChoice::text(kind));
+
+    m_stepper = new Stepper(everyNMinimum, everyNMaximum);
+    m_stepper->setObjectName(QStringLiteral("everyNStepper"));
+
+    m_weekdays = new QWidget;
+    m_weekdays->setObjectName(QStringLiteral("weekdayToggles"));
+    auto* days = new QHBoxLayout(m_weekdays);
+    days->setContentsMargins(0, 0, 0, 0);
+    days->setSpacing(4);
+    const Calendar calendar = Calendar::current();
+    const QStringList symbols = calendar.veryShortWeekdaySymbols();
+    const QStringList names = calendar.shortWeekdaySymbols();
+    for (int day = 1; day <= 7; ++day) {
+        auto* toggle = new QToolButton(m_weekdays);
+        toggle->setObjectName(QStringLiteral("weekday%1").arg(day));
+        toggle->setText(symbols.value(day - 1));
+        toggle->setToolTip(names.value(day - 1));
+        toggle->setAccessibleName(names.value(day - 1));
+        toggle->setCheckable(true);
+        toggle->setMinimumWidth(30);
+        // The chosen days stand out in the palette's selection colours.
+        toggle->setStyleSheet(
+            QStringLiteral("QToolButton:checked { background: "
+                           "palette(highlight); color: palette(highlighted-text); "
+                           "border-radius: 4px; }"));
+        days->addWidget(toggle);
+        m_weekdayButtons.append(toggle);
+        connect(toggle, &QToolButton::toggled, this, [this, day](bool on) {
+            setRepeat([&](RepeatChoice& repeat) {
+                if (on)
+                    repeat.days.insert(day);
+                else
+                    repeat.days.erase(day);
+            });
+        });
+    }
+    days->addStretch(1);
+
+    m_paused = new QCheckBox(tr("Paused"));
+    m_paused->setObjectName(QStringLiteral("pausedToggle"));
+
+    m_whenForm = new QFormLayout;
+    m_whenForm->addRow(tr("Date and time"), m_start);
+    m_whenForm->addRow(QString(), m_pastHint);
+    m_whenForm->addRow(tr("Repeat"), m_repeatPicker);
+    m_whenForm->addRow(m_stepper);
+    m_whenForm->addRow(m_weekdays);
+    m_whenForm->addRow(m_paused);
+    m_nextTimes = new NextTimesView;
+    m_whenForm->addRow(m_nextTimes);
+    connect(m_nextTimes, &NextTimesView::startRequested, this,
+            [this](Instant start) { edit([&](PlannedMessage& m) { m.start = start; }); });
+
+    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &Editor::startEdited);
+    connect(m_repeatPicker, &QComboBox::currentIndexChanged, this,
+            [this](int kind) { setRepeat([&](RepeatChoice& repeat) { repeat.kind = kind; }); });
+    connect(m_stepper, &Stepper::stepped, this, [this](std::int64_t n) {
+        setRepeat([&](RepeatChoice& repeat) { repeat.everyN = n; });
+    });
+    connect(m_paused, &QCheckBox::toggled, this,
+            [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
+    QWidget* box = EditorCard::section(tr("When"), m_whenForm, this);
+    box->setObjectName(QStringLiteral("whenSection"));
+    return box;
+}
+
+void Editor::bind(const QUuid& id, bool isNew)
+{
+    const bool another = id != m_id;
+    m_id = id;
+    m_isNew = isNew;
+    if (another) {
+        if (const PlannedMessage* m = message())
+            m_repeat.load(m->rule);
+    }
+    refresh();
+    if (!another)
+        return;
+    // Another message is read from the top; a new one is written from its title.
+    m_scroll->verticalScrollBar()->setValue(0);
+    if (isNew)
+        m_title->setFocus(Qt::OtherFocusReason);
+}
+
+void Editor::escape()
+{
+    if (m_isNew)
+        Q_EMIT removeRequested();
+    else
+        Q_EMIT closeRequested();
+}
+
+void Editor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+}
+
+// Headers and hints are drawn in a secondary colour that stays readable on what is behind them:
+// headers stand on the window, hints inside the cards.
+void Editor::applyColours()
+{
+    for (QLabel* label : findChildren<QLabel*>(QStringLiteral("sectionHeader")))
+        TextColours::applySecondary(label, QPalette::Window);
+    for (const QString& name : {QStringLiteral("placeholderHint"), QStringLiteral("pastStartHint"),
+                                QStringLiteral("nextTimesHeading")})
+        for (QLabel* label : findChildren<QLabel*>(name))
+            TextColours::applySecondary(label, QPalette::Base);
+}
+
+void Editor::orderFocus()
+{
+    // The recipient rows place themselves between the channel and the add button.
+    m_recipients->setFocusAfter(m_channel);
+    QList<QWidget*> order{m_title, m_channel, m_recipients->addButton()};
+    order << m_subject << m_text << m_previewToggle << m_start << m_repeatPicker
+          << m_stepper->decrementButton() << m_stepper->incrementButton();
+    for (QToolButton* day : std::as_const(m_weekdayButtons))
+        order << day;
+    order << m_paused;
+    order += m_nextTimes->findChildren<QWidget*>();
+    order += m_footer->focusOrder();
+    QWidget* previous = nullptr;
+    for (QWidget* widget : std::as_const(order)) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+const PlannedMessage* Editor::message() const
+{
+    const QList<PlannedMessage>& messages = m_store.messages();
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+                                    [this](const PlannedMessage& m) { return m.id == m_id; });
+    return found == messages.cend() ? nullptr : &*found;
+}
+
+void Editor::edit(const std::function<void(PlannedMessage&)>& change)
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    PlannedMessage changed = *current;
+    change(changed);
+    if (changed == *current)
+        return;
+    QList<PlannedMessage> messages = m_store.messages();
+    messages[current - m_store.messages().constData()] = std::move(changed);
+    m_store.setMessages(std::move(messages));
+}
+
+void Editor::editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change)
+{
+    edit([&](PlannedMessage& m) {
+        for (Recipient& recipient : m.recipients) {
+            if (recipient.id == id)
+                change(recipient);
+        }
+    });
+}
+
+void Editor::setRepeat(const std::function<void(RepeatChoice&)>& change)
+{
+    change(m_repeat);
+    storeRule();
+    refreshRepeat();
+}
+
+void Editor::storeRule()
+{
+    const Repeat rule = m_repeat.rule();
+    edit([&](PlannedMessage& m) { m.rule = rule; });
+}
+
+void Editor::startEdited()
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    const Calendar calendar = Calendar::current();
+    auto wall = calendar.wallTime(current->start).value_or(Calendar::WallTime{});
+    const QDateTime picked = m_start->dateTime();
+    wall.year = picked.date().year();
+    wall.month = picked.date().month();
+    wall.day = picked.date().day();
+    wall.hour = picked.time().hour();
+    wall.minute = picked.time().minute();
+    // The picker shows hours and minutes; the seconds stay as they were.
+    if (const auto start = calendar.instant(wall))
+        edit([&](PlannedMessage& m) { m.start = *start; });
+    else
+        refresh();
+}
+
+void Editor::save()
+{
+    const PlannedMessage* current = message();
+    if (!current || !EditorRules::canSave(*current))
+        return;
+    storeRule();
+    if (m_isNew)
+        edit([](PlannedMessage& m) { m.paused = false; });
+    Q_EMIT saved(m_id);
+}
+
+void Editor::sendNow()
+{
+    const PlannedMessage* current = message();
+    if (!current || !EditorRules::canSend(*current, m_planner.busy()))
+        return;
+    // A copy: sending may assign the store, which would pull the element from under us.
+    const PlannedMessage message = *current;
+    m_planner.send(message, clockOf(m_planner).now());
+}
+
+void Editor::refresh()
+{
+    const PlannedMessage* current = message();
+    if (!current)
+        return;
+    const PlannedMessage& m = *current;
+    const Channel channel = m.channel;
+
+    setText(m_title, m.title);
+    setIndex(m_channel,
+             int(std::find(Channels::allCases.begin(), Channels::allCases.end(), channel) -
+                 Channels::allCases.begin()));
+    const QString sentence = EditorRules::deliverySentence(channel);
+    m_delivery->setText(sentence);
+    m_deliverySection->setVisible(!sentence.isEmpty());
+    refreshRecipients(m);
+    m_subjectSection->setVisible(EditorRules::showsSubject(channel));
+    setText(m_subject, m.subject);
+    if (m_text->toPlainText() != m.text) {
+        const QSignalBlocker blocker(m_text);
+        m_text->setPlainText(m.text);
+    }
+    if (const auto wall = Calendar::current().wallTime(m.start)) {
+        const QDateTime picked = shown(*wall);
+        if (m_start->dateTime() != picked) {
+            const QSignalBlocker blocker(m_start);
+            m_start->setDateTime(picked);
+        }
+    }
+    if (m_paused->isChecked() != m.paused) {
+        const QSignalBlocker blocker(m_paused);
+        m_paused->setChecked(m.paused);
+    }
+    refreshRepeat();
+    refreshActions(m);
+    refreshAids(m);
+}
+
+void Editor::refreshAids(const PlannedMessage& m)
+{
+    const Calendar calendar = Calendar::current();
+    const Instant now = clockOf(m_planner).now();
+    m_nextTimes->display(m, now, calendar);
+    const QString past = EditorRules::pastStartHint(m, now, calendar);
+    m_pastHint->setText(past);
+    m_whenForm->setRowVisible(m_pastHint, !past.isEmpty());
+    if (m_previewToggle->isChecked())
+        m_preview->display(m, now, calendar);
+}
+
+void Editor::refreshRecipients(const PlannedMessage& m)
+{
+    m_recipientsSection->setVisible(EditorRules::showsRecipients(m.channel));
+    m_recipients->display(m);
+}
+
+void Editor::refreshRepeat()
+{
+    setIndex(m_repeatPicker, m_repeat.kind);
+    m_stepper->setValue(m_repeat.everyN, tr("Every %1 days").arg(m_repeat.everyN));
+    for (int day = 1; day <= 7; ++day) {
+        QToolButton* toggle = m_weekdayButtons[day - 1];
+        const bool on = m_repeat.days.count(day) > 0;
+        if (toggle->isChecked() != on) {
+            const QSignalBlocker blocker(toggle);
+            toggle->setChecked(on);
+        }
+    }
+    m_whenForm->setRowVisible(m_stepper, m_repeat.kind == RepeatChoice::everyFewDays);
+    m_whenForm->setRowVisible(m_weekdays, m_repeat.kind == RepeatChoice::everyWeek);
+}
+
+void Editor::refreshActions(const PlannedMessage& m)
+{
+    const EditorRules::Actions actions = EditorRules::actions(m, m_planner.busy());
+    m_saveAction->setText(m_isNew ? tr("Save message") : tr("Save"));
+    m_saveAction->setEnabled(actions.canSave);
+    m_footer->display({m_isNew, actions.canSave, actions.canSend,
+                       actions.ready ? QString() : EditorRules::readyHint(m.channel)},
+                      m_title);
+}

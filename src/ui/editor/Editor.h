@@ -1,0 +1,117 @@
+#pragma once
+
+#include "model/PlannedMessage.h"
+#include "plan/RepeatChoice.h"
+
+#include <functional>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class Planner;
+class PlanStore;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class NextTimesView;
+class FilledPreviewView;
+class QScrollArea;
+class EditorFooter;
+class EditorRecipientList;
+class Stepper;
+
+// The detail pane: one planned message as a form, edited in place. Every change is one
+// assignment of the store's message list, which saves the plan at once; there is no working
+// copy. The repeat controls keep their own view state (RepeatChoice), which survives a change of
+// message and is written to the rule only when it differs from it.
+class Editor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Editor(Planner& planner, QWidget* parent = nullptr);
+
+    // Shows the message with this id. A different id than before reloads the repeat choice from
+    // the new message's rule; what its rule does not carry keeps its value.
+    void bind(const QUuid& id, bool isNew);
+    const QUuid& messageId() const { return m_id; }
+    bool isNew() const { return m_isNew; }
+    const RepeatChoice& repeat() const { return m_repeat; }
+
+    // The Save item for the window's toolbar (Ctrl+S); it lives as long as the editor.
+    QAction* saveAction() const { return m_saveAction; }
+
+    void save();
+    void sendNow();
+
+Q_SIGNALS:
+    // Delete, or Cancel on a new message (also Escape there): the window removes the message and
+    // closes the editor.
+    void removeRequested();
+    // After Save: the window closes the editor.
+    void saved(const QUuid& id);
+    // Escape on a saved message: the window closes the editor; every change is already saved.
+    void closeRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    const PlannedMessage* message() const;
+    void edit(const std::function<void(PlannedMessage&)>& change);
+    void editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change);
+    void setRepeat(const std::function<void(RepeatChoice&)>& change);
+    void storeRule();
+
+    void refresh();
+    void refreshRecipients(const PlannedMessage& message);
+    void refreshRepeat();
+    void refreshActions(const PlannedMessage& message);
+    void startEdited();
+    void refreshAids(const PlannedMessage& message);
+    // The keyboard order follows the form from top to bottom, the footer last.
+    void orderFocus();
+    void escape();
+    void applyColours();
+
+    QWidget* buildGeneral();
+    QWidget* buildRecipients();
+    QWidget* buildMessage();
+    QWidget* buildWhen();
+    void connectRecipients();
+
+    Planner& m_planner;
+    PlanStore& m_store;
+    QUuid m_id;
+    bool m_isNew = false;
+    RepeatChoice m_repeat;
+
+    QLineEdit* m_title = nullptr;
+    QComboBox* m_channel = nullptr;
+    QWidget* m_deliverySection = nullptr;
+    QLabel* m_delivery = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_recipientsSection = nullptr;
+    EditorRecipientList* m_recipients = nullptr;
+    QWidget* m_subjectSection = nullptr;
+    QLineEdit* m_subject = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QToolButton* m_previewToggle = nullptr;
+    FilledPreviewView* m_preview = nullptr;
+    QFormLayout* m_whenForm = nullptr;
+    QDateTimeEdit* m_start = nullptr;
+    QLabel* m_pastHint = nullptr;
+    QComboBox* m_repeatPicker = nullptr;
+    Stepper* m_stepper = nullptr;
+    QWidget* m_weekdays = nullptr;
+    QList<QToolButton*> m_weekdayButtons;
+    QCheckBox* m_paused = nullptr;
+    NextTimesView* m_nextTimes = nullptr;
+    EditorFooter* m_footer = nullptr;
+    QAction* m_saveAction = nullptr;
+};

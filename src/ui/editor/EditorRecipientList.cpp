@@ -1,0 +1,127 @@
+#include "ui/editor/EditorRecipientList.h"
+
+#include "plan/EditorRules.h"
+#include "ui/editor/RecipientRow.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+EditorRecipientList::EditorRecipientList(QWidget* parent)
+    : QWidget(parent), m_rowLayout(new QVBoxLayout), m_add(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("recipientList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_rowLayout->setSpacing(6);
+    layout->addLayout(m_rowLayout);
+    m_add->setObjectName(QStringLiteral("addRecipient"));
+    m_add->setFlat(true);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(
+        QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
+    layout->addWidget(m_add, 0, Qt::AlignLeft);
+    connect(m_add, &QPushButton::clicked, this, &EditorRecipientList::addClicked);
+}
+
+void EditorRecipientList::display(const PlannedMessage& message)
+{
+    m_shown = message;
+    arrange(message.recipients);
+    const bool removable = message.recipients.size() >= 2;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->display(message.recipients[i], message.channel, removable);
+    const QString add = EditorRules::addRecipientText(message.channel);
+    m_add->setText(add);
+    m_add->setVisible(!add.isEmpty());
+    if (m_rows.size() < message.recipients.size())
+        continueLater();
+}
+
+void EditorRecipientList::continueLater()
+{
+    if (m_continuing)
+        return;
+    m_continuing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_continuing = false;
+        display(m_shown);
+    });
+}
+
+RecipientRow* EditorRecipientList::makeRow(const QUuid& id)
+{
+    auto* row = new RecipientRow(id, this);
+    connect(row, &RecipientRow::groupToggled, this,
+            [this, id](bool on) { Q_EMIT groupToggled(id, on); });
+    connect(row, &RecipientRow::nameEdited, this,
+            [this, id](const QString& name) { Q_EMIT nameEdited(id, name); });
+    connect(row, &RecipientRow::addressEdited, this,
+            [this, id](const QString& address) { Q_EMIT addressEdited(id, address); });
+    connect(row, &RecipientRow::removeClicked, this, [this, id] { Q_EMIT removeClicked(id); });
+    return row;
+}
+
+// Brings the rows in line with the recipients: kept rows are reused, a bounded number of new
+// ones made, the rest let go. Only rows out of place are moved, in the layout and in the
+// keyboard order.
+void EditorRecipientList::arrange(const QList<Recipient>& recipients)
+{
+    const bool same =
+        std::equal(m_rows.cbegin(), m_rows.cend(), recipients.cbegin(), recipients.cend(),
+                   [](const RecipientRow* row, const Recipient& r) { return row->id() == r.id; });
+    if (same)
+        return;
+    // Showing a child lays out its parent at once: once per row would make a long list
+    // quadratic. The layout waits until every row is in place.
+    QLayout* whole = layout();
+    whole->setEnabled(false);
+    QHash<QUuid, RecipientRow*> kept;
+    kept.reserve(m_rows.size());
+    for (RecipientRow* row : std::as_const(m_rows))
+        kept.insert(row->id(), row);
+    QList<RecipientRow*> rows;
+    rows.reserve(recipients.size());
+    const qsizetype budget = std::clamp(m_rows.size(), firstRows, mostRowsPerTurn);
+    qsizetype made = 0;
+    for (const Recipient& recipient : recipients) {
+        RecipientRow* row = kept.take(recipient.id);
+        if (!row && made == budget)
+            break;
+        if (!row) {
+            row = makeRow(recipient.id);
+            ++made;
+        }
+        rows.append(row);
+    }
+    // A row may be the sender of the click that removed it: let it go once the click is over.
+    for (RecipientRow* gone : std::as_const(kept)) {
+        m_rowLayout->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = std::move(rows);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        QLayoutItem* item = m_rowLayout->itemAt(int(i));
+        if (!item || item->widget() != m_rows[i])
+            place(i);
+    }
+    whole->setEnabled(true);
+    whole->activate();
+}
+
+void EditorRecipientList::place(qsizetype index)
+{
+    RecipientRow* row = m_rows[index];
+    m_rowLayout->removeWidget(row);
+    m_rowLayout->insertWidget(int(index), row);
+    row->show();
+    // Each widget goes right after the one before it; what followed the list (the add button)
+    // stays after the last row.
+    QWidget* previous = index > 0 ? m_rows[index - 1]->focusOrder().constLast() : m_before;
+    for (QWidget* widget : row->focusOrder()) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+}

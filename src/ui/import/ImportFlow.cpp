@@ -1,0 +1,61 @@
+#include "ui/import/ImportFlow.h"
+
+#include "listimport/ListFile.h"
+#include "model/Calendar.h"
+#include "store/PlanStore.h"
+#include "ui/import/ImportPreviewDialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+
+namespace ImportFlow {
+
+std::optional<QString> chooseFile(QWidget* parent)
+{
+    QFileDialog dialog(parent, QCoreApplication::translate("ImportFlow", "Import a list"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(
+        {QCoreApplication::translate("ImportFlow", "Comma-separated, tab-separated or plain text "
+                                                   "(*.csv *.tsv *.tab *.txt *.text)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> importFile(const QString& path, PlanStore& store, Instant now,
+                                  QWidget* parent)
+{
+    // A folder, device, pipe or huge file is refused before any dialog opens.
+    if (const auto problem = ListImport::ListFile::check(path))
+        return problem;
+    ImportPreviewDialog dialog(path, store.messages(), Calendar::current(), now, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return dialog.problem();
+    const ListImport::Preview& preview = *dialog.preview();
+    // All rows in one assignment: each assignment rewrites the whole plan.
+    QList<PlannedMessage> added = preview.checkedMessages();
+    const qsizetype count = added.size();
+    QList<PlannedMessage> messages = store.messages();
+    messages.append(std::move(added));
+    store.setMessages(std::move(messages));
+    return summary(count, preview.rowCount() - count, preview.checkedUnreadDates(),
+                   preview.choices().paused);
+}
+
+QString summary(qsizetype imported, qsizetype leftOut, qsizetype unreadDates, bool paused)
+{
+    const QString counts =
+        QCoreApplication::translate("ImportFlow",
+                                    "Imported %1 messages (left out: %2; dates not read: %3).")
+            .arg(imported)
+            .arg(leftOut)
+            .arg(unreadDates);
+    if (!paused)
+        return counts +
+               QCoreApplication::translate("ImportFlow", " They are on; open each to check it.");
+    return counts + QCoreApplication::translate(
+                        "ImportFlow", " They are paused; open each, check it, and switch it on.");
+}
+
+} // namespace ImportFlow

@@ -1,0 +1,10 @@
+#include "whatsapp/web/WebAnchors.h"
+
+namespace WebAnchors {
+
+bool hinted(const QStringList& hints, const QString& name)
+{
+    return hints.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+} // namespace WebAnchors

@@ -1,0 +1,260 @@
+#include "whatsapp/web/WhatsAppWebSender.h"
+
+#include "model/LinkText.h"
+#include "model/TextMatch.h"
+#include "whatsapp/web/WebAnchors.h"
+
+namespace {
+
+const QString focusedAttribute = QStringLiteral("AXFocused");
+const QString pressAction = QStringLiteral("AXPress");
+const QString focusedState = QStringLiteral("focused");
+
+const QString noTarget = QStringLiteral("This message has no number and no chat name.");
+const QString noText = QStringLiteral("This message has no text.");
+
+constexpr quint16 textKey = 0;
+constexpr quint16 returnKey = 36;
+constexpr quint16 backspaceKey = 51;
+constexpr quint16 endKey = 119;
+
+} // namespace
+
+WhatsAppWebSender::WhatsAppWebSender(QString address, Accessibility& accessibility, Clock& clock)
+    : address(std::move(address)), m_accessibility(accessibility), m_clock(clock)
+{}
+
+std::optional<SendError> WhatsAppWebSender::send(const QString& text,
+                                                 const std::optional<QString>& phone,
+                                                 const std::optional<QString>& chatName)
+{
+    if (const std::optional<SendError> problem = openPage())
+        return problem;
+    if (!composerText().isEmpty())
+        return SendError::composerBusy();
+    const bool byNumber = phone && !phone->isEmpty();
+    if (!byNumber && !(chatName && !chatName->isEmpty()))
+        return SendError::unsupported(noTarget);
+    if (text.isEmpty())
+        return SendError::unsupported(noText);
+    return byNumber ? byPhone(text, *phone) : byChatName(text, *chatName);
+}
+
+std::optional<SendError> WhatsAppWebSender::pageProblem()
+{
+    return openPage();
+}
+
+// Finds the page and waits while it is still loading; the QR screen and the "use here" dialog
+// are answers, not states to wait out.
+std::optional<SendError> WhatsAppWebSender::openPage()
+{
+    m_page.reset();
+    for (int poll = 0;; ++poll) {
+        const auto found = WebPage::locate(m_accessibility, address);
+        if (const SendError* error = std::get_if<SendError>(&found))
+            return *error;
+        WebPage page(m_accessibility, std::get<WebDocument>(found));
+        switch (page.screen()) {
+        case WebPage::Screen::chats:
+        case WebPage::Screen::dialog:
+            m_page.emplace(page);
+            return std::nullopt;
+        case WebPage::Screen::qrCode:
+            return SendError::notLoggedIn();
+        case WebPage::Screen::useHere:
+            return SendError::openElsewhere();
+        case WebPage::Screen::loading:
+            break;
+        }
+        if (poll == pagePolls)
+            return SendError::noAnswer();
+        m_clock.sleep(pollPause);
+    }
+}
+
+std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const QString& phone)
+{
+    const QString link = address + QStringLiteral("/send?phone=") + phone +
+                         QStringLiteral("&text=") + LinkText::encode(text);
+    const std::optional<QUrl> url = LinkText::url(link);
+    if (!url || !m_accessibility.openInBrowser(m_page->document().pid, *url, linkOpenSeconds))
+        return SendError::unsupported(
+            QStringLiteral("The browser showing WhatsApp Web did not take the chat's link."));
+
+    // The link opens a new page, which the browser shows in place of the old one.
+    const QString before = m_page->document().url;
+    for (int poll = 0; poll < pagePolls; ++poll) {
+        m_clock.sleep(pollPause);
+        const auto found = WebPage::locate(m_accessibility, address);
+        if (!std::holds_alternative<WebDocument>(found))
+            continue;
+        WebPage page(m_accessibility, std::get<WebDocument>(found));
+        if (page.document().url == before && !before.contains(QStringLiteral("/send?")))
+            continue;
+        switch (page.screen()) {
+        case WebPage::Screen::dialog:
+            return SendError::invalidNumber(phone);
+        case WebPage::Screen::useHere:
+            return SendError::openElsewhere();
+        case WebPage::Screen::qrCode:
+            return SendError::notLoggedIn();
+        case WebPage::Screen::chats:
+        case WebPage::Screen::loading:
+            break;
+        }
+        m_page.emplace(page);
+        const QString draft = composerText();
+        if (draft.isEmpty() || !m_page->sendButton())
+            continue;
+        if (!TextMatch::equivalent(draft, text))
+            return SendError::textMismatch();
+        return confirmAndSend(text, std::nullopt);
+    }
+    return SendError::chatNotFound(phone);
+}
+
+std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, const QString& name)
+{
+    if (const std::optional<SendError> problem = search(name))
+        return problem;
+    QList<ElementRef> rows;
+    settle([&] { return !(rows = m_page->chatRows(name)).isEmpty(); });
+    if (rows.isEmpty())
+        return SendError::chatNotFound(name);
+    if (rows.size() > 1)
+        return SendError::severalChats(name);
+
+    m_accessibility.perform(rows.front(), pressAction);
+    QString shown;
+    if (!settle([&] { return TextMatch::equivalent(shown = m_page->header(), name); }))
+        return SendError::wrongChat(shown);
+    const ElementRef box = m_page->composer();
+    if (!box)
+        return SendError::chatNotFound(name);
+    if (!composerText().isEmpty())
+        return SendError::composerBusy();
+
+    if (!focus(box))
+        return SendError::textMismatch();
+    if (!type(m_page->document().pid, text))
+        return SendError::noKeys();
+    if (!settle([&] { return TextMatch::equivalent(composerText(), text); }))
+        return SendError::textMismatch();
+    return confirmAndSend(text, name);
+}
+
+// Puts the name into the chat list's search field, replacing what a user left there.
+std::optional<SendError> WhatsAppWebSender::search(const QString& name)
+{
+    const ElementRef field = m_page->searchField();
+    if (!field)
+        return SendError::chatNotFound(name);
+    if (!focus(field))
+        return SendError::chatNotFound(name);
+    const qint32 pid = m_page->document().pid;
+    const QString left = m_page->readBack(field);
+    if (!left.isEmpty() && !erase(pid, left.toUcs4().size()))
+        return SendError::noKeys();
+    if (!type(pid, name))
+        return SendError::noKeys();
+    // Keys are handled after they were sent; the list follows the field.
+    settle([&] { return TextMatch::equivalent(m_page->readBack(field), name); });
+    return std::nullopt;
+}
+
+// Keys go wherever the focus is: nothing is typed before the field is seen to have it.
+bool WhatsAppWebSender::focus(const ElementRef& field)
+{
+    m_accessibility.setBoolean(field, focusedAttribute, true);
+    if (!settle([&] { return m_accessibility.hasState(field, focusedState); }))
+        return false;
+    m_clock.sleep(focusPause);
+    return true;
+}
+
+bool WhatsAppWebSender::settle(const std::function<bool()>& done)
+{
+    for (int poll = 0; poll < settlePolls; ++poll) {
+        m_clock.sleep(pollPause);
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
+                                                           const std::optional<QString>& chat)
+{
+    if (!TextMatch::equivalent(composerText(), text))
+        return SendError::textMismatch();
+    const ElementRef button = m_page->sendButton();
+    if (!button)
+        return SendError::notConfirmed();
+    m_accessibility.perform(button, pressAction);
+    std::optional<SendError> outcome = SendError::notConfirmed();
+    for (int poll = 0; poll < settlePolls && outcome; ++poll) {
+        m_clock.sleep(pollPause);
+        outcome = confirmed(text, chat);
+    }
+    return outcome;
+}
+
+// Absent once the message shows as sent; otherwise what is still missing.
+std::optional<SendError> WhatsAppWebSender::confirmed(const QString& text,
+                                                      const std::optional<QString>& chat)
+{
+    if (!composerText().isEmpty())
+        return SendError::notConfirmed();
+    if (chat && !TextMatch::equivalent(m_page->header(), *chat))
+        return SendError::wrongChat(m_page->header());
+    const std::optional<WebPage::Outgoing> newest = m_page->newestOutgoing();
+    if (!newest || !TextMatch::equivalent(newest->text, text) || newest->status.isEmpty())
+        return SendError::notConfirmed();
+    if (WebAnchors::hinted(WebAnchors::pendingNames, newest->status))
+        return SendError::stillPending();
+    return std::nullopt;
+}
+
+QString WhatsAppWebSender::composerText()
+{
+    const ElementRef box = m_page ? m_page->composer() : nullptr;
+    const QString text = box ? m_page->readBack(box) : QString();
+    // An empty editor still holds its empty paragraph's line break.
+    return text == u"\n" ? QString() : text;
+}
+
+bool WhatsAppWebSender::type(qint32 pid, const QString& text)
+{
+    for (const char32_t character : text.toUcs4()) {
+        const KeyEvent event =
+            character == U'\n' ? KeyEvent{returnKey, true, {}, true}
+                               : KeyEvent{textKey, true, QString::fromUcs4(&character, 1), false};
+        if (!stroke(pid, event))
+            return false;
+        if (!m_accessibility.keyboardHas(character))
+            m_clock.sleep(lentKeyPause);
+    }
+    return true;
+}
+
+bool WhatsAppWebSender::erase(qint32 pid, qsizetype count)
+{
+    // Taking focus puts the caret at the start of the field.
+    if (!stroke(pid, KeyEvent{endKey, true, {}, false}))
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!stroke(pid, KeyEvent{backspaceKey, true, {}, false}))
+            return false;
+    }
+    return true;
+}
+
+bool WhatsAppWebSender::stroke(qint32 pid, KeyEvent event)
+{
+    event.down = true;
+    if (!m_accessibility.post(pid, event))
+        return false;
+    event.down = false;
+    return m_accessibility.post(pid, event);
+}

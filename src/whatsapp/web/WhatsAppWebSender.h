@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "whatsapp/SendError.h"
+#include "whatsapp/web/WebPage.h"
+
+#include <functional>
+#include <optional>
+#include <QString>
+
+// Sends one finished text to one chat through WhatsApp Web in a browser: the web dialect of the
+// send procedure, beside WhatsAppSender's native one. A person's chat opens through the send
+// link (in the same browser), which leaves the text there as a draft; a group's through the chat
+// list's search, after which the text is typed as keys, one character per event. Either way
+// the message box is read back and Send is pressed only when it holds exactly the text; a send
+// counts only when the box was then seen empty, the header named the chat, and the newest
+// message sent showed the text with a status past "pending".
+//
+// Every wait goes through the clock. One sender serves one send job at a time, on the worker
+// thread; it blocks that thread for seconds.
+class WhatsAppWebSender {
+public:
+    static constexpr double pollPause = 0.25;
+    // A page load (the send link opens a new one) may take this long.
+    static constexpr int pagePolls = 120;
+    // How long the page may take to follow an action (keys, a press) on a busy computer.
+    static constexpr int settlePolls = 60;
+    static constexpr double linkOpenSeconds = 5.0;
+    static constexpr double focusPause = 0.4;
+    // A character the keyboard map lacks is typed through a key lent to it; a browser reads the
+    // changed map only after a while.
+    static constexpr double lentKeyPause = 0.3;
+
+    WhatsAppWebSender(QString address, Accessibility& accessibility, Clock& clock);
+
+    // WhatsApp Web's address ("https://web.whatsapp.com" unless the setting says otherwise).
+    const QString address;
+
+    // As WhatsAppSender::send. Trust and the screen lock are the caller's to check first.
+    std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
+                                  const std::optional<QString>& chatName);
+
+    // The page the next send would use, or why there is none.
+    std::optional<SendError> pageProblem();
+
+    // Types into the focused element: one character per key event, Shift+Return between lines,
+    // never a plain Return. False as soon as a key cannot be made (no X server, Wayland).
+    bool type(qint32 pid, const QString& text);
+    // Presses End, then Backspace so many times.
+    bool erase(qint32 pid, qsizetype count);
+
+private:
+    std::optional<SendError> openPage();
+    std::optional<SendError> byPhone(const QString& text, const QString& phone);
+    std::optional<SendError> byChatName(const QString& text, const QString& name);
+    std::optional<SendError> search(const QString& name);
+    std::optional<SendError> confirmAndSend(const QString& text,
+                                            const std::optional<QString>& chat);
+    std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat);
+    QString composerText();
+    bool stroke(qint32 pid, KeyEvent event);
+    bool focus(const ElementRef& field);
+    // Polls until `done` holds, for at most settlePolls polls; false when it never did.
+    bool settle(const std::function<bool()>& done);
+
+    Accessibility& m_accessibility;
+    Clock& m_clock;
+    std::optional<WebPage> m_page;
+};
