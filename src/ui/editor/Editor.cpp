@@ -10,6 +10,7 @@
 #include "ui/editor/EditorCard.h"
 #include "ui/editor/EditorFooter.h"
 #include "ui/editor/EditorRecipientList.h"
+#include "ui/editor/EditorSession.h"
 #include "ui/editor/EditorStartPicker.h"
 #include "ui/editor/FilledPreviewView.h"
 #include "ui/editor/NextTimesView.h"
@@ -67,16 +68,10 @@ template <typename Widget> void setIndex(Widget* picker, int index)
     picker->setCurrentIndex(index);
 }
 
-Clock& clockOf(const Planner& planner)
-{
-    Clock* clock = planner.platform().clock;
-    return clock ? *clock : SystemClock::shared();
-}
-
 } // namespace
 
 Editor::Editor(Planner& planner, QWidget* parent)
-    : QWidget(parent), m_planner(planner), m_store(planner.store())
+    : QWidget(parent), m_planner(planner), m_session(planner)
 {
     setObjectName(QStringLiteral("editor"));
 
@@ -133,14 +128,15 @@ Editor::Editor(Planner& planner, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
 
-    connect(m_subject, &QLineEdit::textChanged, this,
-            [this](const QString& text) { edit([&](PlannedMessage& m) { m.subject = text; }); });
+    connect(m_subject, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_session.edit([&](PlannedMessage& m) { m.subject = text; });
+    });
     connect(m_saveAction, &QAction::triggered, this, &Editor::save);
     connect(escape, &QShortcut::activated, this, &Editor::escape);
     connect(m_footer, &EditorFooter::saveClicked, this, &Editor::save);
     connect(m_footer, &EditorFooter::sendClicked, this, &Editor::sendNow);
     connect(m_footer, &EditorFooter::removeClicked, this, &Editor::removeRequested);
-    connect(&m_store, &PlanStore::messagesChanged, this, &Editor::refresh);
+    connect(&m_planner.store(), &PlanStore::messagesChanged, this, &Editor::refresh);
     connect(&m_planner, &Planner::busyChanged, this, &Editor::refresh);
     applyColours();
     orderFocus();
@@ -159,11 +155,13 @@ QWidget* Editor::buildGeneral()
     layout->addRow(tr("Title (only you see it)"), m_title);
     layout->addRow(tr("Send through"), m_channel);
 
-    connect(m_title, &QLineEdit::textChanged, this,
-            [this](const QString& text) { edit([&](PlannedMessage& m) { m.title = text; }); });
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_session.edit([&](PlannedMessage& m) { m.title = text; });
+    });
     connect(m_channel, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && size_t(index) < Channels::allCases.size())
-            edit([&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
+            m_session.edit(
+                [&](PlannedMessage& m) { m.channel = Channels::allCases[size_t(index)]; });
     });
     return EditorCard::section({}, layout, this);
 }
@@ -181,22 +179,23 @@ QWidget* Editor::buildRecipients()
 
 void Editor::connectRecipients()
 {
-    connect(m_recipients, &EditorRecipientList::addClicked, this,
-            [this] { edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); }); });
+    connect(m_recipients, &EditorRecipientList::addClicked, this, [this] {
+        m_session.edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); });
+    });
     connect(m_recipients, &EditorRecipientList::groupToggled, this,
             [this](const QUuid& id, bool on) {
-                editRecipient(id, [&](Recipient& r) { r.isGroup = on; });
+                m_session.editRecipient(id, [&](Recipient& r) { r.isGroup = on; });
             });
     connect(m_recipients, &EditorRecipientList::nameEdited, this,
             [this](const QUuid& id, const QString& name) {
-                editRecipient(id, [&](Recipient& r) { r.name = name; });
+                m_session.editRecipient(id, [&](Recipient& r) { r.name = name; });
             });
     connect(m_recipients, &EditorRecipientList::addressEdited, this,
             [this](const QUuid& id, const QString& address) {
-                editRecipient(id, [&](Recipient& r) { r.address = address; });
+                m_session.editRecipient(id, [&](Recipient& r) { r.address = address; });
             });
     connect(m_recipients, &EditorRecipientList::removeClicked, this, [this](const QUuid& id) {
-        edit([&](PlannedMessage& m) {
+        m_session.edit([&](PlannedMessage& m) {
             m.recipients.removeIf([&](const Recipient& r) { return r.id == id; });
         });
     });
@@ -224,7 +223,7 @@ QWidget* Editor::buildMessage()
     layout->addWidget(m_preview);
     connect(m_previewToggle, &QToolButton::toggled, this, [this](bool on) {
         m_preview->setVisible(on);
-        if (const PlannedMessage* current = message())
+        if (const PlannedMessage* current = m_session.message())
             refreshAids(*current);
     });
     layout->addWidget(TextStyles::hint(tr("{first} and {name} are replaced with each person's "
@@ -232,7 +231,7 @@ QWidget* Editor::buildMessage()
                                        QStringLiteral("placeholderHint"), this));
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
-        edit([&](PlannedMessage& m) { m.text = text; });
+        m_session.edit([&](PlannedMessage& m) { m.text = text; });
     });
     QWidget* box = EditorCard::section(tr("Message"), layout, this);
     box->setObjectName(QStringLiteral("messageSection"));
@@ -299,7 +298,7 @@ QWidget* Editor::buildWhen()
     m_nextTimes = new NextTimesView;
     m_whenForm->addRow(m_nextTimes);
     connect(m_nextTimes, &NextTimesView::startRequested, this,
-            [this](Instant start) { edit([&](PlannedMessage& m) { m.start = start; }); });
+            [this](Instant start) { m_session.edit([&](PlannedMessage& m) { m.start = start; }); });
 
     connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &Editor::startEdited);
     connect(m_repeatPicker, &QComboBox::currentIndexChanged, this,
@@ -308,7 +307,7 @@ QWidget* Editor::buildWhen()
         setRepeat([&](RepeatChoice& repeat) { repeat.everyN = n; });
     });
     connect(m_paused, &QCheckBox::toggled, this,
-            [this](bool on) { edit([&](PlannedMessage& m) { m.paused = on; }); });
+            [this](bool on) { m_session.edit([&](PlannedMessage& m) { m.paused = on; }); });
     QWidget* box = EditorCard::section(tr("When"), m_whenForm, this);
     box->setObjectName(QStringLiteral("whenSection"));
     return box;
@@ -316,11 +315,10 @@ QWidget* Editor::buildWhen()
 
 void Editor::bind(const QUuid& id, bool isNew)
 {
-    const bool another = id != m_id;
-    m_id = id;
-    m_isNew = isNew;
+    const bool another = id != m_session.id();
+    m_session.open(id, isNew);
     if (another) {
-        if (const PlannedMessage* m = message())
+        if (const PlannedMessage* m = m_session.message())
             m_repeat.load(m->rule);
     }
     refresh();
@@ -334,7 +332,7 @@ void Editor::bind(const QUuid& id, bool isNew)
 
 void Editor::escape()
 {
-    if (m_isNew)
+    if (m_session.isNew())
         Q_EMIT removeRequested();
     else
         Q_EMIT closeRequested();
@@ -381,38 +379,6 @@ void Editor::orderFocus()
     }
 }
 
-const PlannedMessage* Editor::message() const
-{
-    const QList<PlannedMessage>& messages = m_store.messages();
-    const auto found = std::find_if(messages.cbegin(), messages.cend(),
-                                    [this](const PlannedMessage& m) { return m.id == m_id; });
-    return found == messages.cend() ? nullptr : &*found;
-}
-
-void Editor::edit(const std::function<void(PlannedMessage&)>& change)
-{
-    const PlannedMessage* current = message();
-    if (!current)
-        return;
-    PlannedMessage changed = *current;
-    change(changed);
-    if (changed == *current)
-        return;
-    QList<PlannedMessage> messages = m_store.messages();
-    messages[current - m_store.messages().constData()] = std::move(changed);
-    m_store.setMessages(std::move(messages));
-}
-
-void Editor::editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change)
-{
-    edit([&](PlannedMessage& m) {
-        for (Recipient& recipient : m.recipients) {
-            if (recipient.id == id)
-                change(recipient);
-        }
-    });
-}
-
 void Editor::setRepeat(const std::function<void(RepeatChoice&)>& change)
 {
     change(m_repeat);
@@ -423,12 +389,12 @@ void Editor::setRepeat(const std::function<void(RepeatChoice&)>& change)
 void Editor::storeRule()
 {
     const Repeat rule = m_repeat.rule();
-    edit([&](PlannedMessage& m) { m.rule = rule; });
+    m_session.edit([&](PlannedMessage& m) { m.rule = rule; });
 }
 
 void Editor::startEdited()
 {
-    const PlannedMessage* current = message();
+    const PlannedMessage* current = m_session.message();
     if (!current)
         return;
     const Calendar calendar = Calendar::current();
@@ -441,35 +407,25 @@ void Editor::startEdited()
     wall.minute = picked.time().minute();
     // The picker shows hours and minutes; the seconds stay as they were.
     if (const auto start = calendar.instant(wall))
-        edit([&](PlannedMessage& m) { m.start = *start; });
+        m_session.edit([&](PlannedMessage& m) { m.start = *start; });
     else
         refresh();
 }
 
 void Editor::save()
 {
-    const PlannedMessage* current = message();
-    if (!current || !EditorRules::canSave(*current))
-        return;
-    storeRule();
-    if (m_isNew)
-        edit([](PlannedMessage& m) { m.paused = false; });
-    Q_EMIT saved(m_id);
+    if (m_session.save(m_repeat.rule()))
+        Q_EMIT saved(m_session.id());
 }
 
 void Editor::sendNow()
 {
-    const PlannedMessage* current = message();
-    if (!current || !EditorRules::canSend(*current, m_planner.busy()))
-        return;
-    // A copy: sending may assign the store, which would pull the element from under us.
-    const PlannedMessage message = *current;
-    m_planner.send(message, clockOf(m_planner).now());
+    m_session.sendNow();
 }
 
 void Editor::refresh()
 {
-    const PlannedMessage* current = message();
+    const PlannedMessage* current = m_session.message();
     if (!current)
         return;
     const PlannedMessage& m = *current;
@@ -508,7 +464,7 @@ void Editor::refresh()
 void Editor::refreshAids(const PlannedMessage& m)
 {
     const Calendar calendar = Calendar::current();
-    const Instant now = clockOf(m_planner).now();
+    const Instant now = m_session.now();
     m_nextTimes->display(m, now, calendar);
     const QString past = EditorRules::pastStartHint(m, now, calendar);
     m_pastHint->setText(past);
@@ -542,9 +498,9 @@ void Editor::refreshRepeat()
 void Editor::refreshActions(const PlannedMessage& m)
 {
     const EditorRules::Actions actions = EditorRules::actions(m, m_planner.busy());
-    m_saveAction->setText(m_isNew ? tr("Save message") : tr("Save"));
+    m_saveAction->setText(m_session.isNew() ? tr("Save message") : tr("Save"));
     m_saveAction->setEnabled(actions.canSave);
-    m_footer->display({m_isNew, actions.canSave, actions.canSend,
+    m_footer->display({m_session.isNew(), actions.canSave, actions.canSend,
                        actions.ready ? QString() : EditorRules::readyHint(m.channel)},
                       m_title);
 }

@@ -2,6 +2,7 @@
 
 #include "model/PlannedMessage.h"
 #include "plan/RepeatChoice.h"
+#include "ui/editor/EditorSession.h"
 
 #include <functional>
 #include <QList>
@@ -26,10 +27,9 @@ class EditorFooter;
 class EditorRecipientList;
 class Stepper;
 
-// The detail pane: one planned message as a form, edited in place. Every change is one
-// assignment of the store's message list, which saves the plan at once; there is no working
-// copy. The repeat controls keep their own view state (RepeatChoice), which survives a change of
-// message and is written to the rule only when it differs from it.
+// The detail pane: one planned message as a form, edited in place through an EditorSession,
+// which saves every change at once. The repeat controls keep their own view state (RepeatChoice),
+// which survives a change of message and is written to the rule only when it differs from it.
 class Editor : public QWidget {
     Q_OBJECT
 
@@ -39,8 +39,8 @@ public:
     // Shows the message with this id. A different id than before reloads the repeat choice from
     // the new message's rule; what its rule does not carry keeps its value.
     void bind(const QUuid& id, bool isNew);
-    const QUuid& messageId() const { return m_id; }
-    bool isNew() const { return m_isNew; }
+    const QUuid& messageId() const { return m_session.id(); }
+    bool isNew() const { return m_session.isNew(); }
     const RepeatChoice& repeat() const { return m_repeat; }
 
     // The Save item for the window's toolbar (Ctrl+S); it lives as long as the editor.
@@ -62,9 +62,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const PlannedMessage* message() const;
-    void edit(const std::function<void(PlannedMessage&)>& change);
-    void editRecipient(const QUuid& id, const std::function<void(Recipient&)>& change);
     void setRepeat(const std::function<void(RepeatChoice&)>& change);
     void storeRule();
 
@@ -86,9 +83,7 @@ private:
     void connectRecipients();
 
     Planner& m_planner;
-    PlanStore& m_store;
-    QUuid m_id;
-    bool m_isNew = false;
+    EditorSession m_session;
     RepeatChoice m_repeat;
 
     QLineEdit* m_title = nullptr;

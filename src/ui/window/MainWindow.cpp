@@ -17,6 +17,7 @@
 #include "ui/style/Symbols.h"
 #include "ui/style/TextStyles.h"
 #include "ui/window/EmptyState.h"
+#include "ui/window/ListPick.h"
 #include "ui/window/SelectionPane.h"
 #include "ui/window/Sidebar.h"
 #include "ui/window/UndoBar.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     splitter->setHandleWidth(1);
     m_sidebar = new Sidebar(planner, m_model, splitter);
     m_list = m_sidebar->list();
+    m_pick = std::make_unique<ListPick>(planner.store(), *m_model, *m_list);
     splitter->addWidget(m_sidebar);
     m_detail = new QStackedWidget(splitter);
     m_detail->setObjectName(QStringLiteral("detail"));
@@ -109,11 +111,11 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     connect(&planner, &Planner::allowedChanged, this, [this] {
         // The tick: time has moved on, so every key is computed afresh.
         m_model->refresh();
-        selectPick();
+        m_pick->showInList();
     });
     connect(m_undo, &PlanUndo::changed, m_undoBar, &UndoBar::expire);
     connect(m_undoBar, &UndoBar::undoRequested, m_undo, &PlanUndo::undo);
-    connect(m_sidebar, &Sidebar::filtered, this, &MainWindow::selectPick);
+    connect(m_sidebar, &Sidebar::filtered, this, [this] { m_pick->showInList(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::selectionChanged);
     connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::rowMenu);
@@ -186,8 +188,8 @@ void MainWindow::connectActions()
     connect(a.undo, &QAction::triggered, m_undo, &PlanUndo::undo);
     connect(a.redo, &QAction::triggered, m_undo, &PlanUndo::redo);
     connect(a.duplicate, &QAction::triggered, this, [this] {
-        if (picked())
-            duplicate(*m_pick);
+        if (m_pick->oneExists())
+            duplicate(*m_pick->one());
     });
     connect(a.pause, &QAction::triggered, this, [this] { setPaused(picks(), true); });
     connect(a.resume, &QAction::triggered, this, [this] { setPaused(picks(), false); });
@@ -263,28 +265,30 @@ void MainWindow::applyLaunchArguments(const QStringList& arguments)
     }
     if (arguments.contains(QStringLiteral("-showLog")))
         setShowLog(true);
-    if (m_pick) {
-        if (const int row = m_model->rowOf(*m_pick); row >= 0)
+    if (const std::optional<QUuid> one = m_pick->one()) {
+        if (const int row = m_model->rowOf(*one); row >= 0)
             m_list->scrollTo(m_model->index(row));
     }
 }
 
+std::optional<QUuid> MainWindow::pick() const
+{
+    return m_pick->one();
+}
+
 void MainWindow::setPick(std::optional<QUuid> id)
 {
-    m_pick = id;
-    m_many.clear();
+    m_pick->setOne(id);
     if (id)
         m_model->acknowledge(*id);
     showDetail();
-    selectPick();
+    m_pick->showInList();
     refreshActions();
 }
 
 QList<QUuid> MainWindow::picks() const
 {
-    if (m_many.size() > 1)
-        return m_many;
-    return picked() ? QList<QUuid>{*m_pick} : QList<QUuid>{};
+    return m_pick->all();
 }
 
 void MainWindow::duplicate(const QUuid& id)
@@ -350,44 +354,34 @@ void MainWindow::saved(const QUuid& id)
 void MainWindow::messagesChanged()
 {
     // The model has re-sorted already (it was connected first); the editor refreshes itself.
-    if (m_many.size() > 1) {
-        QSet<QUuid> present;
-        for (const PlannedMessage& m : m_planner.store().messages())
-            present.insert(m.id);
-        m_many.removeIf([&](const QUuid& id) { return !present.contains(id); });
-        if (m_many.size() <= 1) {
-            setPick(m_many.isEmpty() ? std::nullopt : std::optional(m_many.constFirst()));
+    if (m_pick->isMany()) {
+        const std::optional<QUuid> first = m_pick->dropMissing();
+        if (!m_pick->isMany()) {
+            setPick(first);
             return;
         }
         showDetail();
-    } else if (!picked() && m_editor) {
+    } else if (!m_pick->oneExists() && m_editor) {
         showDetail();
     }
-    selectPick();
+    m_pick->showInList();
     refreshActions();
-}
-
-bool MainWindow::picked() const
-{
-    const auto& messages = m_planner.store().messages();
-    return m_pick && std::any_of(messages.cbegin(), messages.cend(),
-                                 [this](const PlannedMessage& m) { return m.id == *m_pick; });
 }
 
 void MainWindow::showDetail()
 {
-    if (m_many.size() > 1) {
+    if (m_pick->isMany()) {
         closeEditor();
-        m_selectionPane->setCount(m_many.size());
+        m_selectionPane->setCount(int(m_pick->all().size()));
         m_detail->setCurrentWidget(m_selectionPane);
         return;
     }
-    if (!picked()) {
+    if (!m_pick->oneExists()) {
         closeEditor();
         m_detail->setCurrentWidget(m_emptyState);
         return;
     }
-    openEditor(*m_pick);
+    openEditor(*m_pick->one());
 }
 
 void MainWindow::openEditor(const QUuid& id)
@@ -431,60 +425,18 @@ void MainWindow::closeEditor()
     editor->deleteLater();
 }
 
-void MainWindow::selectPick()
-{
-    m_selecting = true;
-    QItemSelectionModel* selection = m_list->selectionModel();
-    if (m_many.size() > 1) {
-        // One pass over the rows: several thousand may be picked (Ctrl+A).
-        const QSet<QUuid> many(m_many.cbegin(), m_many.cend());
-        QItemSelection rows;
-        int run = -1;
-        for (int row = 0; row <= m_model->rowCount(); ++row) {
-            const std::optional<QUuid> id = m_model->idAt(row);
-            const bool in = id && many.contains(*id);
-            if (in && run < 0)
-                run = row;
-            if (!in && run >= 0) {
-                rows.select(m_model->index(run), m_model->index(row - 1));
-                run = -1;
-            }
-        }
-        selection->select(rows, QItemSelectionModel::ClearAndSelect);
-        m_selecting = false;
-        return;
-    }
-    const int row = m_pick ? m_model->rowOf(*m_pick) : -1;
-    if (row < 0) {
-        selection->clear();
-    } else {
-        const QModelIndex index = m_model->index(row);
-        if (!selection->isSelected(index) || selection->currentIndex() != index)
-            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    }
-    m_selecting = false;
-}
-
 void MainWindow::selectionChanged()
 {
-    if (m_selecting)
+    const std::optional<QList<QUuid>> ids = m_pick->fromList();
+    if (!ids)
         return;
-    QList<QUuid> ids;
-    // In the list's order, whatever order the rows were picked in.
-    QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
-    for (const QModelIndex& index : rows) {
-        if (const std::optional<QUuid> id = m_model->idAt(index.row()))
-            ids.append(*id);
-    }
-    if (ids.size() > 1) {
-        m_pick.reset();
-        m_many = ids;
+    if (ids->size() > 1) {
+        m_pick->setMany(*ids);
         showDetail();
         refreshActions();
         return;
     }
-    setPick(ids.isEmpty() ? std::nullopt : std::optional(ids.constFirst()));
+    setPick(ids->isEmpty() ? std::nullopt : std::optional(ids->constFirst()));
 }
 
 void MainWindow::focusList()

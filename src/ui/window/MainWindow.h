@@ -14,6 +14,7 @@
 class EmptyState;
 class Editor;
 class HistoryDialog;
+class ListPick;
 class MessageCommands;
 class MessageListModel;
 class PlanUndo;
@@ -60,7 +61,7 @@ public:
     // "-selectFirst", "-select <title>", "-showLog", looked for among all the arguments.
     void applyLaunchArguments(const QStringList& arguments);
 
-    std::optional<QUuid> pick() const { return m_pick; }
+    std::optional<QUuid> pick() const;
     void setPick(std::optional<QUuid> id);
     // Every picked message: the one pick, or the several rows picked in the list.
     QList<QUuid> picks() const;
@@ -94,12 +95,9 @@ private:
     Instant now() const;
     void saved(const QUuid& id);
     void messagesChanged();
-    // Whether the picked message exists.
-    bool picked() const;
     void showDetail();
     void openEditor(const QUuid& id);
     void closeEditor();
-    void selectPick();
     void selectionChanged();
     void requestFeature();
     void rowMenu(const QPoint& at);
@@ -112,13 +110,10 @@ private:
     PlanUndo* m_undo;
     std::unique_ptr<MessageCommands> m_commands;
     MessageListModel* m_model;
-    std::optional<QUuid> m_pick;
-    // The messages picked while several rows are.
-    QList<QUuid> m_many;
+    std::unique_ptr<ListPick> m_pick;
     QString m_importNote;
     QSet<QUuid> m_newIds;
     ChooseFile m_chooseFile;
-    bool m_selecting = false;
 
     Sidebar* m_sidebar = nullptr;
     QListView* m_list = nullptr;

@@ -1,0 +1,163 @@
+#include "platform/linux/AtspiTyping.h"
+
+#include "platform/linux/AtspiBus.h"
+#include "platform/linux/AtspiXKeyboard.h"
+
+using namespace AtspiBus;
+
+namespace {
+
+// Bounds of the search for a focused editable element when none was focused through us.
+constexpr int focusSearchDepth = 40;
+constexpr int focusSearchElements = 5000;
+constexpr quint16 returnKey = 36;
+constexpr quint16 backspaceKey = 51;
+constexpr quint16 endKey = 119;
+
+bool focusedEditable(AtspiAccessible* accessible)
+{
+    GRef<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED) &&
+           atspi_state_set_contains(states.get(), ATSPI_STATE_EDITABLE);
+}
+
+// Depth-first search for the focused editable element, within bounds.
+GRef<AtspiAccessible> findFocusedEditable(Requests& requests, AtspiAccessible* root, int depth,
+                                          int& budget)
+{
+    if (--budget < 0)
+        return nullptr;
+    if (focusedEditable(root))
+        return GRef<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(root)));
+    if (depth >= focusSearchDepth)
+        return nullptr;
+    const gint count = atspi_accessible_get_child_count(root, requests.error());
+    if (requests.failed())
+        return nullptr;
+    for (gint i = 0; i < count; ++i) {
+        GRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(root, i, requests.error()));
+        if (requests.failed() || !child)
+            continue;
+        if (GRef<AtspiAccessible> found =
+                findFocusedEditable(requests, child.get(), depth + 1, budget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AtspiTyping::AtspiTyping() : m_keyboard(std::make_unique<AtspiXKeyboard>()) {}
+
+AtspiTyping::~AtspiTyping()
+{
+    Lock held(lock());
+    m_focused.clear();
+}
+
+void AtspiTyping::focused(qint32 pid, const ElementRef& element)
+{
+    Lock held(lock());
+    m_focused.insert(pid, element);
+    m_keysOnly.remove(pid);
+}
+
+bool AtspiTyping::post(qint32 pid, const KeyEvent& event)
+{
+    // The text travels with the key-down; the key-up has nothing left to deliver.
+    if (!event.down)
+        return true;
+    if (event.virtualKey == backspaceKey || event.virtualKey == endKey) {
+        Lock held(lock());
+        return m_keyboard->pressKey(pid, event.virtualKey == endKey
+                                             ? AtspiXKeyboard::Key::end
+                                             : AtspiXKeyboard::Key::backspace);
+    }
+    if (event.virtualKey == returnKey) {
+        if (!event.shift) {
+            Lock held(lock());
+            return m_keyboard->pressReturn(pid, false);
+        }
+        return insert(pid, QStringLiteral("\n"));
+    }
+    if (event.unicode.isEmpty())
+        return false;
+    return insert(pid, event.unicode);
+}
+
+bool AtspiTyping::keyboardHas(char32_t character)
+{
+    Lock held(lock());
+    return m_keyboard->has(character);
+}
+
+bool AtspiTyping::insert(qint32 pid, const QString& text)
+{
+    Lock held(lock());
+    if (!m_keysOnly.contains(pid)) {
+        const ElementRef target = keyboardTarget(pid);
+        if (target && insertInto(target, text) != Insertion::refused)
+            return true;
+        m_keysOnly.insert(pid);
+    }
+    return m_keyboard->type(pid, text);
+}
+
+ElementRef AtspiTyping::keyboardTarget(qint32 pid)
+{
+    if (const auto focused = m_focused.constFind(pid); focused != m_focused.constEnd())
+        return *focused;
+    const ElementRef app = application(pid, lookupTimeoutMs);
+    const AtspiElement* root = unwrap(app);
+    if (!root)
+        return nullptr;
+    Requests requests(root->timeoutMs);
+    int budget = focusSearchElements;
+    GRef<AtspiAccessible> found = findFocusedEditable(requests, root->accessible, 0, budget);
+    if (!found)
+        return nullptr;
+    return std::make_shared<AtspiElement>(found.release(), pid, root->timeoutMs);
+}
+
+// Inserts at the caret and reads the result back: "refused" when nothing arrived (so that the
+// keyboard may try), "garbled" when something other than the text did.
+AtspiTyping::Insertion AtspiTyping::insertInto(const ElementRef& element, const QString& text)
+{
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return Insertion::refused;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(target->accessible));
+    GRef<AtspiText> content(atspi_accessible_get_text_iface(target->accessible));
+    if (!editable || !content)
+        return Insertion::refused;
+    const gint before = atspi_text_get_character_count(content.get(), requests.error());
+    if (requests.failed())
+        return Insertion::refused;
+    gint caret = atspi_text_get_caret_offset(content.get(), requests.error());
+    if (requests.failed() || caret < 0 || caret > before)
+        caret = before;
+
+    // AT-SPI offsets count characters; the inserted length is given in bytes, as toolkits read
+    // it, so that no character is cut.
+    const QByteArray utf8 = text.toUtf8();
+    const gint length = gint(text.toUcs4().size());
+    atspi_editable_text_insert_text(editable.get(), caret, utf8.constData(), gint(utf8.size()),
+                                    requests.error());
+    requests.failed(); // judged by what reads back, not by the answer
+
+    const gint after = atspi_text_get_character_count(content.get(), requests.error());
+    if (requests.failed())
+        return Insertion::garbled;
+    if (after == before)
+        return Insertion::refused;
+    const std::optional<QString> arrived = takeText(
+        requests, atspi_text_get_text(content.get(), caret, caret + length, requests.error()));
+    if (after != before + length || arrived != text)
+        return Insertion::garbled;
+    // The next piece of text goes after this one, wherever the toolkit left the caret.
+    const gint end = atspi_text_get_caret_offset(content.get(), requests.error());
+    if (requests.failed() || end != caret + length)
+        atspi_text_set_caret_offset(content.get(), caret + length, requests.error());
+    return Insertion::inserted;
+}
