@@ -1,6 +1,7 @@
-// Quitting the whole app object while a WhatsApp send waits between two recipients: the stopped
-// send's entries reach the app while all of it is still alive (the sanitizer build catches any
-// use of a member already gone), and every recipient ends with one entry in the file.
+// Quitting the whole app object while a WhatsApp send waits between two recipients and a failure
+// waits to be told: the stopped send's entries reach the app while all of it is still alive (the
+// sanitizer build catches any use of a member already gone), and every recipient ends with one
+// entry in the file.
 #include "app/QuillonVantaApp.h"
 #include "scheduler/Planner.h"
 #include "support/FakeDesktop.h"
@@ -60,6 +61,14 @@ private Q_SLOTS:
         app->planner().send(message, occurrence);
         // Anna was tried; the job waits for the pause before Ben until the quit.
         QVERIFY(attempted.tryAcquire(1, 10000));
+        // A failure logged in the same turn as the quit: its notice is still to be told, so the
+        // app holds it when it goes.
+        LogEntry missed;
+        missed.ok = false;
+        missed.title = u"Lunch"_s;
+        missed.to = u"Dan"_s;
+        missed.note = u"Missed: this computer was asleep or the app was closed."_s;
+        app->planner().store().setLog(app->planner().store().log() + QList<LogEntry>{missed});
         app.reset();
 
         const auto plan = Support::readPlan(data.path());
@@ -68,7 +77,8 @@ private Q_SLOTS:
         for (const LogEntry& entry : plan->log)
             notes.append(entry.to + u": "_s + entry.note);
         const QString quit = u"Not sent: the app was quit before this recipient."_s;
-        QCOMPARE(notes, (QStringList{u"Anna: "_s + SendError::notRunning().description(),
+        QCOMPARE(notes, (QStringList{u"Dan: "_s + missed.note,
+                                     u"Anna: "_s + SendError::notRunning().description(),
                                      u"Ben: "_s + quit, u"Cleo: "_s + quit}));
     }
 };
