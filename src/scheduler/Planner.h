@@ -116,7 +116,8 @@ private:
     // quit kept from it, are written while the store is still here.
     void writeStoppedSend();
     // A claim that lies over a day ahead of now was made while the clock ran ahead: the message
-    // counts from now again, and the history says why. True when that happened.
+    // counts from now again, and the history says why. True when that happened. A message whose
+    // claim was its last occurrence (a one-off) went out then and stays finished.
     bool recoverFromClockAhead(const PlannedMessage& message, Instant now,
                                const Calendar& calendar);
 
