@@ -1,7 +1,7 @@
 #include "scheduler/Planner.h"
 
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "model/LogEntry.h"
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
@@ -23,7 +23,7 @@ LogEntry failed(const PlannedMessage& message, Instant at, const QString& note)
     LogEntry entry;
     entry.at = at;
     entry.title = message.title;
-    entry.to = Display::names(message);
+    entry.to = DisplayText::names(message);
     entry.channel = message.channel;
     entry.ok = false;
     entry.note = note;
@@ -32,7 +32,7 @@ LogEntry failed(const PlannedMessage& message, Instant at, const QString& note)
 
 QString missedNote(Instant when)
 {
-    return PlatformWords::missedPrefix() + Display::df(when) +
+    return PlatformWords::missedPrefix() + DisplayText::df(when) +
            QStringLiteral(". Not sent. Use Send now if it is still wanted.");
 }
 
@@ -374,7 +374,7 @@ bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now,
         failed(message, now,
                clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It is "
                                                  "planned again from now.")
-                                      .arg(Display::df(*message.lastSent)));
+                                      .arg(DisplayText::df(*message.lastSent)));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
 }
