@@ -46,6 +46,15 @@ void put(const QString& path, const QByteArray& bytes)
         qFatal("cannot write the fixture %s", qPrintable(path));
 }
 
+// Makes a file look untouched for two hours.
+void age(const QString& path)
+{
+    const timespec then{::time(nullptr) - 7200, 0};
+    const timespec times[2] = {then, then};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        qFatal("cannot age %s", qPrintable(path));
+}
+
 QStringList names(const QString& folder)
 {
     return QDir(folder).entryList(
@@ -436,15 +445,22 @@ private Q_SLOTS:
         QCOMPARE(names(folder()).size(), 2);
     }
 
+    // Only an old leftover of our own is removed: a fresh one may be a write in flight (another
+    // instance's, or another computer's in a synced folder).
     void leftoversOfAnInterruptedSaveAreRemovedAtStart()
     {
         putPlan({Sample::messages(1), {}});
         const QStringList kept{QStringLiteral("notes.saving-123456"), planName,
+                               QStringLiteral("plan.json.saving-"),
+                               QStringLiteral("plan.json.saving-Fresh1"),
                                QStringLiteral("plan.json.unreadable-20250101T000000Z")};
-        for (const QString& name : kept + QStringList{QStringLiteral("plan.json.saving-Ab12Cd"),
-                                                      QStringLiteral("plan.json.saving-")}) {
-            if (name != planName)
-                put(folder() + u'/' + name, "x");
+        const QString old = QStringLiteral("plan.json.saving-Ab12Cd");
+        for (const QString& name : kept + QStringList{old}) {
+            if (name == planName)
+                continue;
+            put(folder() + u'/' + name, "x");
+            if (name != u"plan.json.saving-Fresh1"_qs)
+                age(folder() + u'/' + name);
         }
         PlanStore store(folder());
         QCOMPARE(names(folder()), kept);
@@ -562,6 +578,9 @@ private Q_SLOTS:
 
             // A torn file would not load, and the store would start empty.
             const bool saved = QFileInfo::exists(plan);
+            // Left long ago, as far as the next start can tell.
+            for (const QString& name : QDir(folder).entryList({planName + u".saving-*"_qs}))
+                age(folder + u'/' + name);
             PlanStore restarted(folder);
             const auto count = restarted.messages().size();
             QVERIFY2(!saved || count == 5 || count == 30,
