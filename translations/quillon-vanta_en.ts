@@ -477,6 +477,14 @@ See quillon-vanta(1) for more.
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is not a regular file (a folder, a device or a pipe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

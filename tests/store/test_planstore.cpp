@@ -422,13 +422,15 @@ private Q_SLOTS:
             PlanStore store(folder());
             QVERIFY(store.messages().isEmpty());
             QVERIFY(store.log().isEmpty());
-            QCOMPARE(names(folder()), QStringList{planName});
-            QVERIFY(holdsTheOriginal(plan()));
+            // Moved aside at once, under the name the store gives.
+            const QStringList loaded = names(folder());
+            QCOMPARE(loaded.size(), 1);
+            aside = loaded.first();
+            QCOMPARE(QFileInfo(*store.unreadableKeptAs()).fileName(), aside);
 
             store.setMessages(messages);
             const QStringList after = names(folder());
-            QCOMPARE(after.size(), 2);
-            aside = after.first() == planName ? after.last() : after.first();
+            QCOMPARE(after, (QStringList{planName, aside}));
             QVERIFY2(QRegularExpression(QStringLiteral(R"(^plan\.json\.unreadable-\d{8}T\d{6}Z$)"))
                          .match(aside)
                          .hasMatch(),
@@ -544,19 +546,24 @@ private Q_SLOTS:
         QCOMPARE(ids(onDisk().log), ids(log));
     }
 
-    // The window can name where an unreadable plan is kept before the first save moves it.
-    void theUnreadableFileIsNamedBeforeItMoves()
+    // An unreadable plan is moved aside at load, so that the name the window gives at once is
+    // the file's; saves leave it where it is.
+    void theUnreadableFileIsMovedAtLoad()
     {
         QDir().mkpath(folder());
         put(plan(), "{not json");
         PlanStore store(folder());
+        QSignalSpy moved(&store, &PlanStore::unreadableKeptAsChanged);
         QVERIFY(store.unreadableKeptAs());
         const QString keptAs = *store.unreadableKeptAs();
         QCOMPARE(QFileInfo(keptAs).absolutePath(), QFileInfo(plan()).absolutePath());
         QVERIFY(QFileInfo(keptAs).fileName().startsWith(u"plan.json.unreadable-"_qs));
+        QCOMPARE(contents(keptAs), QByteArray("{not json"));
+        QVERIFY(!QFileInfo::exists(plan()));
         store.setMessages(Sample::messages(1));
         QCOMPARE(contents(keptAs), QByteArray("{not json"));
         QCOMPARE(store.unreadableKeptAs(), keptAs);
+        QCOMPARE(moved.count(), 0);
     }
 
     // A crash can land anywhere in a save. What is left must always be a whole plan, and the
