@@ -1,7 +1,7 @@
 #include "scheduler/Planner.h"
 
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "model/LogEntry.h"
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
@@ -271,12 +271,12 @@ bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now)
     LogEntry entry;
     entry.at = now;
     entry.title = message.title;
-    entry.to = Display::names(message);
+    entry.to = DisplayText::names(message);
     entry.channel = message.channel;
     entry.ok = false;
     entry.note = clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It "
                                                    "is planned again from now.")
-                                        .arg(Display::df(*message.lastSent));
+                                        .arg(DisplayText::df(*message.lastSent));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
 }
@@ -286,10 +286,10 @@ void Planner::logMissed(const PlannedMessage& message, Instant when)
     LogEntry entry;
     entry.at = clock().now();
     entry.title = message.title;
-    entry.to = Display::names(message);
+    entry.to = DisplayText::names(message);
     entry.channel = message.channel;
     entry.ok = false;
-    entry.note = PlatformWords::missedPrefix() + Display::df(when) +
+    entry.note = PlatformWords::missedPrefix() + DisplayText::df(when) +
                  QStringLiteral(". Not sent. Use Send now if it is still wanted.");
     QList<LogEntry> log = m_store->log();
     log.append(entry);

@@ -1,5 +1,5 @@
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "platform/Accessibility.h"
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
@@ -382,7 +382,7 @@ private Q_SLOTS:
             recipient.address = addresses[i];
             m.recipients.append(recipient);
         }
-        QCOMPARE(Display::names(m), expected);
+        QCOMPARE(DisplayText::names(m), expected);
     }
 
     // The window runs from 60 s back to less than 300 s ahead of each tick.
@@ -432,9 +432,9 @@ private Q_SLOTS:
     void dfReadsTheZoneEachTime()
     {
         const Instant eight = wall(Support::calendar("Etc/UTC"), 2025, 3, 5, 8);
-        QCOMPARE(Display::df(eight), u"05-03-2025 9:00 AM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"05-03-2025 9:00 AM"_qs);
         qputenv("TZ", "Asia/Kathmandu");
-        QCOMPARE(Display::df(eight), u"05-03-2025 1:45 PM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"05-03-2025 1:45 PM"_qs);
         qputenv("TZ", "Europe/Amsterdam");
     }
 };
