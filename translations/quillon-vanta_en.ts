@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AppStart</name>
+    <message>
+        <source>Quillon Vanta is already running with the plan in %1, but it did not answer. Nothing was started.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillon Vanta did not start: it cannot tell whether it is already running with the plan in %1 (%2), and two running at once could send a message twice.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
@@ -468,6 +481,14 @@ See quillon-vanta(1) for more.
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is not a regular file (a folder, a device or a pipe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -749,6 +770,13 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Open the permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>the app could not listen on its socket: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

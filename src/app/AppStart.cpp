@@ -18,6 +18,44 @@
 
 namespace AppStart {
 
+namespace {
+
+void complain(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+// The exit code when this start must not run a planner: another instance holds the plan (it is
+// asked to show its window), or nothing can tell whether one does.
+std::optional<int> yieldToRunning(SingleInstance& instance, const QString& folder, bool newMessage)
+{
+    switch (instance.claim()) {
+    case SingleInstance::Claim::run:
+        return std::nullopt;
+    case SingleInstance::Claim::anotherRuns: {
+        const auto request =
+            newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
+        if (instance.handOver(request))
+            return 0;
+        complain(QCoreApplication::translate("AppStart",
+                                             "Quillon Vanta is already running with the plan in "
+                                             "%1, but it did not answer. Nothing was started.\n")
+                     .arg(folder));
+        return 1;
+    }
+    case SingleInstance::Claim::unsure:
+        complain(QCoreApplication::translate(
+                     "AppStart", "Quillon Vanta did not start: it cannot tell whether it is "
+                                 "already running with the plan in %1 (%2), and two running at "
+                                 "once could send a message twice.\n")
+                     .arg(folder, instance.problem().value_or(QString())));
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace
+
 int run(int argc, char* argv[], const WindowOpened& opened)
 {
     QStringList given;
@@ -43,11 +81,8 @@ int run(int argc, char* argv[], const WindowOpened& opened)
     // The lock and the store must name one folder, or two planners could share one plan.
     const QString folder = DataFolder::resolve();
     SingleInstance instance(folder);
-    if (!instance.claim()) {
-        const auto request =
-            newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
-        return instance.handOver(request) ? 0 : 1;
-    }
+    if (const std::optional<int> exitCode = yieldToRunning(instance, folder, newMessage))
+        return *exitCode;
 
     // A logout, the service manager or Ctrl+C takes the same orderly quit as File > Quit: the
     // app object below goes, and a send in progress stops and writes what it did.

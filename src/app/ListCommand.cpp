@@ -2,13 +2,13 @@
 
 #include "model/DateFormat.h"
 #include "store/PlanFile.h"
+#include "store/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +100,22 @@ void write(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+QString whyUnread(const RegularFile::Failure& failure)
+{
+    switch (failure.kind) {
+    case RegularFile::Failure::Kind::notRegular:
+        return QCoreApplication::translate(
+            "ListCommand", "it is not a regular file (a folder, a device or a pipe)");
+    case RegularFile::Failure::Kind::tooLarge:
+        return QCoreApplication::translate("ListCommand", "it is larger than %1 MB")
+            .arg(PlanFile::sizeLimit / 1'000'000);
+    case RegularFile::Failure::Kind::missing:
+    case RegularFile::Failure::Kind::unreadable:
+        break;
+    }
+    return qt_error_string(failure.error);
+}
+
 } // namespace
 
 std::optional<Format> requested(int argc, const char* const* argv)
@@ -131,18 +147,17 @@ QString render(QList<PlannedMessage> messages, Format format, Instant now, const
 int run(Format format, const QString& folder, Instant now, const Calendar& calendar)
 {
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("plan.json"));
-    QFile file(path);
-    if (!file.exists()) {
-        write(stdout, render({}, format, now, calendar));
-        return 0;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    const RegularFile::Read read = RegularFile::read(path, PlanFile::sizeLimit);
+    if (const auto* failure = std::get_if<RegularFile::Failure>(&read)) {
+        if (failure->kind == RegularFile::Failure::Kind::missing) {
+            write(stdout, render({}, format, now, calendar));
+            return 0;
+        }
         write(stderr, QCoreApplication::translate("ListCommand", "Cannot read %1: %2\n")
-                          .arg(path, file.errorString()));
+                          .arg(path, whyUnread(*failure)));
         return 1;
     }
-    const QByteArray bytes = file.readAll();
-    const PlanFile::Decoded decoded = PlanFile::decode(bytes);
+    const PlanFile::Decoded decoded = PlanFile::decode(std::get<QByteArray>(read));
     if (const auto* error = std::get_if<PlanFile::DecodeError>(&decoded)) {
         write(stderr,
               QCoreApplication::translate("ListCommand", "Cannot read %1: %2%3\n")

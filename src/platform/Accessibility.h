@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+class QObject;
 
 // One element of another application's accessibility tree (the application itself or anything
 // inside it). Opaque: only the Accessibility implementation that made it looks inside.
@@ -61,8 +64,16 @@ class Accessibility {
 public:
     virtual ~Accessibility() = default;
 
-    // Whether this process may read and drive other applications.
+    // Whether this process may read and drive other applications. It may wait on the desktop:
+    // the GUI thread asks with askTrusted().
     virtual bool isTrusted() const = 0;
+    // The same question without blocking: `answer` runs on the thread of `context` once the
+    // answer is in, and never after `context` is gone. By default it is answered at once.
+    virtual void askTrusted(QObject* context, std::function<void(bool trusted)> answer)
+    {
+        Q_UNUSED(context);
+        answer(isTrusted());
+    }
     // Asks the desktop to allow it ("Open the permission").
     virtual void requestTrust() = 0;
 

@@ -97,6 +97,7 @@ Clock& Planner::clock() const
     return m_platform.clock ? *m_platform.clock : SystemClock::shared();
 }
 
+// Asked once, at start, before any window shows; the tick asks without waiting.
 bool Planner::trusted() const
 {
     return m_platform.accessibility && m_platform.accessibility->isTrusted();
@@ -196,10 +197,26 @@ void Planner::handOver(const PlannedMessage& message, Instant at)
         HandOver::run(message, at, *m_platform.desktop, clock(), *m_store);
 }
 
+void Planner::refreshAllowed()
+{
+    if (!m_platform.accessibility) {
+        m_allowed = false;
+        Q_EMIT allowedChanged();
+        return;
+    }
+    if (m_askingTrust)
+        return;
+    m_askingTrust = true;
+    m_platform.accessibility->askTrusted(this, [this](bool trusted) {
+        m_askingTrust = false;
+        m_allowed = trusted;
+        Q_EMIT allowedChanged();
+    });
+}
+
 void Planner::tick()
 {
-    m_allowed = trusted();
-    Q_EMIT allowedChanged();
+    refreshAllowed();
 
     // One calendar for the whole tick: a change of zone shows at the next one, 15 seconds on.
     const Calendar calendar = Calendar::current();

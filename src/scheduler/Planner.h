@@ -79,7 +79,8 @@ public:
     void tick();
 
 Q_SIGNALS:
-    // Emitted on every assignment, so once a tick even when the value stays.
+    // Emitted on every assignment, so once a tick even when the value stays (once an answer,
+    // while the desktop is slow to give one).
     void allowedChanged();
     void busyChanged();
 
@@ -91,6 +92,9 @@ private:
 
     Clock& clock() const;
     bool trusted() const;
+    // Asks again whether the process is trusted, without waiting for the answer: a hung bus
+    // must not freeze the window at every tick. One question at a time.
+    void refreshAllowed();
     void keepAwakeIfNeeded(const Calendar& calendar);
     // Checks, on the send worker, what each WhatsApp occurrence of the next few minutes needs,
     // once per occurrence; a notice tells what is missing.
@@ -129,6 +133,7 @@ private:
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
     bool m_allowed = false;
+    bool m_askingTrust = false;
     bool m_busy = false;
     // The serial "send" worker.
     std::unique_ptr<SendQueue> m_queue;

@@ -1,12 +1,15 @@
 #include "store/DurableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DurableFile {
@@ -126,6 +129,28 @@ private:
     bool m_renamed = false;
 };
 
+// mkostemp's six characters.
+bool isTemporarySuffix(QByteArrayView suffix)
+{
+    constexpr qsizetype length = 6;
+    return suffix.size() == length && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// A temporary file of a write of ours that no write is still making.
+bool isOwnLeftover(const QByteArray& file, const QByteArray& prefix, time_t now)
+{
+    struct stat info {};
+    if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid())
+        return false;
+    const QByteArray name = nameOf(file);
+    if (!name.startsWith(prefix) || !isTemporarySuffix(QByteArrayView(name).sliced(prefix.size())))
+        return false;
+    return now - info.st_mtime > leftoverAgeSeconds;
+}
+
 // Makes the rename itself durable.
 bool syncFolder(const QByteArray& file)
 {
@@ -168,11 +193,16 @@ void removeLeftovers(const QString& path)
     if (!file)
         return;
     const QDir folder(QFile::decodeName(folderOf(*file)));
-    const QString pattern = QFile::decodeName(temporaryPrefix(*file)) + u'*';
+    const QByteArray prefix = temporaryPrefix(*file);
+    const QString pattern = QFile::decodeName(prefix) + u'*';
     const QStringList names =
         folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        QFile::remove(folder.filePath(name));
+    const time_t now = ::time(nullptr);
+    for (const QString& name : names) {
+        const QByteArray leftover = QFile::encodeName(folder.filePath(name));
+        if (isOwnLeftover(leftover, prefix, now))
+            ::unlink(leftover.constData());
+    }
 }
 
 } // namespace DurableFile

@@ -15,7 +15,14 @@ namespace DurableFile {
 // What went wrong, or none when the bytes are in place and synced.
 std::optional<QString> write(const QString& path, QByteArrayView bytes);
 
-// Removes the temporary files that writes of `path` left behind when the process died mid-way.
+// A write takes seconds (it waits on fdatasync); a temporary file untouched for longer than this
+// is no longer being written by anyone.
+constexpr qint64 leftoverAgeSeconds = 3600;
+
+// Removes the temporary files that writes of `path` left behind when a process died mid-way:
+// only this program's own (named as it names them, regular files of this user) and only those
+// older than any write takes. A younger one may be another instance's or, in a synced or shared
+// folder, another computer's write in flight.
 void removeLeftovers(const QString& path);
 
 } // namespace DurableFile

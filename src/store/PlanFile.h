@@ -20,6 +20,10 @@ class EncodingCache;
 // fails the whole document, so a plan is read whole or not at all.
 namespace PlanFile {
 
+// A file larger than this is not read as a plan: 10,000 messages with their history take a few
+// megabytes.
+constexpr qint64 sizeLimit = 256'000'000;
+
 // The whole persistent state, as the file holds it.
 struct Saved {
     QList<PlannedMessage> messages;

@@ -4,6 +4,7 @@
 #include "store/DataFolder.h"
 #include "store/DurableFile.h"
 #include "store/PlanFile.h"
+#include "store/RegularFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,15 +17,14 @@
 
 namespace {
 
+// Only a regular file is read: a folder cannot be, a pipe would block the start and a device
+// never end.
 std::optional<QByteArray> readWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    RegularFile::Read read = RegularFile::read(path, PlanFile::sizeLimit);
+    if (auto* bytes = std::get_if<QByteArray>(&read))
+        return std::move(*bytes);
+    return std::nullopt;
 }
 
 // "plan.json.unreadable-20250301T090000Z", with a counter should that name be taken.
@@ -75,13 +75,13 @@ void PlanStore::load()
     const QFileInfo file(m_url);
     if (!file.exists())
         return;
-    // Only a regular file is read: a folder cannot be, and a pipe would block the start.
-    const auto bytes = file.isFile() ? readWhole(m_url) : std::nullopt;
+    const auto bytes = readWhole(m_url);
     auto decoded = bytes ? std::optional(PlanFile::decode(*bytes)) : std::nullopt;
     auto* saved = decoded ? std::get_if<PlanFile::Saved>(&*decoded) : nullptr;
     if (!saved) {
+        // Moved now, so that the name the window gives is the file's.
         m_unreadable = true;
-        m_keptAs = asideName(m_url);
+        setAside();
         return;
     }
     m_messages = std::move(saved->messages);
@@ -95,14 +95,19 @@ void PlanStore::load()
 
 bool PlanStore::setAside()
 {
-    const QByteArray from = QFile::encodeName(m_url);
-    // The name the window announced, unless something took it since.
-    if (!m_keptAs || QFileInfo::exists(*m_keptAs) || QFileInfo(*m_keptAs).isSymLink())
-        m_keptAs = asideName(m_url);
-    const QByteArray to = QFile::encodeName(*m_keptAs);
+    const QString to = asideName(m_url);
     // A plain rename: it moves a folder or an unreadable file as well, and never copies.
-    const bool moved = std::rename(from.constData(), to.constData()) == 0;
+    const bool moved =
+        std::rename(QFile::encodeName(m_url).constData(), QFile::encodeName(to).constData()) == 0;
     m_unreadable = !moved && QFileInfo::exists(m_url);
+    // Where the file is now: aside, or still in its place until a later save moves it.
+    std::optional<QString> keptAs = moved ? std::optional(to) : std::nullopt;
+    if (m_unreadable)
+        keptAs = m_url;
+    if (keptAs != m_keptAs) {
+        m_keptAs = std::move(keptAs);
+        Q_EMIT unreadableKeptAsChanged();
+    }
     return !m_unreadable;
 }
 

@@ -36,8 +36,9 @@ public:
     // Why the latest save failed ("could not write: No space left on device"); none once a save
     // succeeds. The lists in memory keep every change, and the next save writes them whole.
     const std::optional<QString>& saveProblem() const { return m_saveProblem; }
-    // Where the plan file found unreadable at start is kept: moved there before the first save,
-    // never overwritten. None when the plan was read, or there was none.
+    // Where the plan file found unreadable at start is kept, never overwritten: moved aside at
+    // load, or, while it cannot be moved, still in its place (saves fail until one moves it).
+    // None when the plan was read, or there was none.
     const std::optional<QString>& unreadableKeptAs() const { return m_keptAs; }
 
 Q_SIGNALS:
@@ -49,6 +50,8 @@ Q_SIGNALS:
     void logChanged();
     // Saves began or stopped failing, or fail for another reason.
     void saveProblemChanged();
+    // The unreadable plan file was moved (or is gone).
+    void unreadableKeptAsChanged();
 
 private:
     void load();

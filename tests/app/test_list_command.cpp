@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +135,42 @@ private Q_SLOTS:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(u"messages"_qs), qPrintable(run.err));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"plan.json"_qs});
+    }
+
+    // Only a regular file of sensible size is read: a pipe would hang the command and a link to
+    // a device would fill the memory.
+    void onlyARegularFileIsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a pipe") << u"fifo"_qs << u"not a regular file"_qs;
+        QTest::newRow("a link to /dev/zero") << u"zero"_qs << u"not a regular file"_qs;
+        QTest::newRow("a folder") << u"folder"_qs << u"not a regular file"_qs;
+        QTest::newRow("larger than a plan can be") << u"huge"_qs << u"larger than 256 MB"_qs;
+    }
+
+    void onlyARegularFileIsRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir folder;
+        const QString plan = folder.filePath(u"plan.json"_qs);
+        if (kind == u"fifo"_qs) {
+            QCOMPARE(::mkfifo(QFile::encodeName(plan).constData(), 0600), 0);
+        } else if (kind == u"zero"_qs) {
+            QVERIFY(QFile::link(u"/dev/zero"_qs, plan));
+        } else if (kind == u"folder"_qs) {
+            QVERIFY(QDir().mkdir(plan));
+        } else {
+            // Sparse: it takes no room on the disk.
+            QFile file(plan);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(PlanFile::sizeLimit + 1));
+        }
+        const Run run = app(folder.path(), {u"--list"_qs});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(why), qPrintable(run.err));
     }
 
     // The offset in the JSON is the zone's at that time, summer or winter.

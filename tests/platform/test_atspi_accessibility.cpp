@@ -6,6 +6,7 @@
 #include <atspi/atspi.h>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -117,11 +118,24 @@ private Q_SLOTS:
         }
     }
 
+    // Asked without waiting too (as the tick asks), the answer comes from the event loop.
     void trustIsTheBusSwitch()
     {
+        QObject context;
+        std::optional<bool> answer;
+        const auto ask = [&] {
+            answer.reset();
+            m_accessibility.askTrusted(&context, [&answer](bool trusted) { answer = trusted; });
+        };
         QVERIFY(!m_accessibility.isTrusted());
+        ask();
+        QTRY_VERIFY(answer);
+        QVERIFY(!*answer);
         m_accessibility.requestTrust();
         QVERIFY(m_accessibility.isTrusted());
+        ask();
+        QTRY_VERIFY(answer);
+        QVERIFY(*answer);
     }
 
     void screenLockIsTheSessionsLockedHint()

@@ -307,6 +307,31 @@ private Q_SLOTS:
         QVERIFY(!bare.allowed());
     }
 
+    // A desktop slow to say whether the app is trusted (a hung bus) never holds up the tick on
+    // the GUI thread: the question is asked without waiting, one at a time, and its answer
+    // counts when it comes.
+    void theTickNeverWaitsForTrust()
+    {
+        Rig rig;
+        rig.accessibility.answerLater = true;
+        rig.accessibility.blockingAsks = 0;
+        QSignalSpy allowed(rig.planner.get(), &Planner::allowedChanged);
+        rig.tickAt(nine);
+        rig.tickAt(nine + 15);
+        QCOMPARE(rig.accessibility.blockingAsks.load(), 0);
+        QCOMPARE(rig.accessibility.pending.size(), size_t(1));
+        QCOMPARE(allowed.count(), 0);
+
+        rig.accessibility.pending.front()(true);
+        rig.accessibility.pending.clear();
+        QCOMPARE(allowed.count(), 1);
+        QVERIFY(rig.planner->allowed());
+        rig.tickAt(nine + 30);
+        QCOMPARE(rig.accessibility.pending.size(), size_t(1));
+        rig.accessibility.pending.clear();
+        QCOMPARE(rig.accessibility.blockingAsks.load(), 0);
+    }
+
     void names_data()
     {
         QTest::addColumn<QStringList>("names");

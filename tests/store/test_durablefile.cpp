@@ -1,10 +1,14 @@
 #include "store/DurableFile.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,15 @@ void link(const QString& target, const QString& path)
 {
     if (!QFile::link(target, path))
         qFatal("cannot link %s", qPrintable(path));
+}
+
+// Makes a file (or a link itself) look untouched for `seconds`.
+void age(const QString& path, qint64 seconds = 2 * DurableFile::leftoverAgeSeconds)
+{
+    const timespec then{::time(nullptr) - time_t(seconds), 0};
+    const timespec times[2] = {then, then};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        qFatal("cannot age %s", qPrintable(path));
 }
 
 // Every file below `root`, links included, as paths relative to it.
@@ -125,6 +138,8 @@ private Q_SLOTS:
         put(root.filePath(QStringLiteral("synced/plan.json")), "old");
         put(root.filePath(QStringLiteral("synced/plan.json.saving-a1B2c3")), "half");
         put(root.filePath(QStringLiteral("synced/other.json.saving-a1B2c3")), "not ours");
+        age(root.filePath(QStringLiteral("synced/plan.json.saving-a1B2c3")));
+        age(root.filePath(QStringLiteral("synced/other.json.saving-a1B2c3")));
         const QString plan = root.filePath(QStringLiteral("data/plan.json"));
         link(QStringLiteral("../synced/plan.json"), plan);
 
@@ -133,6 +148,52 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("data/plan.json"),
                               QStringLiteral("synced/other.json.saving-a1B2c3"),
                               QStringLiteral("synced/plan.json")}));
+    }
+
+    // Only what a write of ours leaves, and only once no write can still be making it: in a
+    // synced or shared folder a fresh temporary may be another computer's save in flight.
+    void onlyOldLeftoversOfOurOwnAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        const qint64 old = DurableFile::leftoverAgeSeconds + 60;
+        const QString ours = QStringLiteral("plan.json.saving-a1B2c3");
+        QTest::newRow("ours, old") << ours << u"file"_qs << old << true;
+        QTest::newRow("ours, being written") << ours << u"file"_qs << qint64(5) << false;
+        QTest::newRow("ours, a minute short")
+            << ours << u"file"_qs << DurableFile::leftoverAgeSeconds - 60 << false;
+        QTest::newRow("another program's name")
+            << u"plan.json.saving-a1B2c3.bak"_qs << u"file"_qs << old << false;
+        QTest::newRow("no random part") << u"plan.json.saving-"_qs << u"file"_qs << old << false;
+        QTest::newRow("a link named as ours") << ours << u"link"_qs << old << false;
+        QTest::newRow("another user's") << ours << u"foreign"_qs << old << false;
+    }
+
+    void onlyOldLeftoversOfOurOwnAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(bool, removed);
+        const QDir root(m_root->path());
+        const QString plan = root.filePath(QStringLiteral("data/plan.json"));
+        put(plan, "plan");
+        const QString leftover = root.filePath(u"data/"_qs + name);
+        if (kind == u"link"_qs) {
+            link(QStringLiteral("plan.json"), leftover);
+        } else {
+            put(leftover, "half");
+            if (kind == u"foreign"_qs &&
+                ::lchown(QFile::encodeName(leftover).constData(), 65534, 65534) != 0)
+                QSKIP("Giving a file to another user needs root.");
+        }
+        age(leftover, ageSeconds);
+
+        DurableFile::removeLeftovers(plan);
+        QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+        QCOMPARE(contents(plan), QByteArray("plan"));
     }
 
 private:

@@ -46,6 +46,15 @@ void put(const QString& path, const QByteArray& bytes)
         qFatal("cannot write the fixture %s", qPrintable(path));
 }
 
+// Makes a file look untouched for two hours.
+void age(const QString& path)
+{
+    const timespec then{::time(nullptr) - 7200, 0};
+    const timespec times[2] = {then, then};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        qFatal("cannot age %s", qPrintable(path));
+}
+
 QStringList names(const QString& folder)
 {
     return QDir(folder).entryList(
@@ -413,13 +422,15 @@ private Q_SLOTS:
             PlanStore store(folder());
             QVERIFY(store.messages().isEmpty());
             QVERIFY(store.log().isEmpty());
-            QCOMPARE(names(folder()), QStringList{planName});
-            QVERIFY(holdsTheOriginal(plan()));
+            // Moved aside at once, under the name the store gives.
+            const QStringList loaded = names(folder());
+            QCOMPARE(loaded.size(), 1);
+            aside = loaded.first();
+            QCOMPARE(QFileInfo(*store.unreadableKeptAs()).fileName(), aside);
 
             store.setMessages(messages);
             const QStringList after = names(folder());
-            QCOMPARE(after.size(), 2);
-            aside = after.first() == planName ? after.last() : after.first();
+            QCOMPARE(after, (QStringList{planName, aside}));
             QVERIFY2(QRegularExpression(QStringLiteral(R"(^plan\.json\.unreadable-\d{8}T\d{6}Z$)"))
                          .match(aside)
                          .hasMatch(),
@@ -436,15 +447,22 @@ private Q_SLOTS:
         QCOMPARE(names(folder()).size(), 2);
     }
 
+    // Only an old leftover of our own is removed: a fresh one may be a write in flight (another
+    // instance's, or another computer's in a synced folder).
     void leftoversOfAnInterruptedSaveAreRemovedAtStart()
     {
         putPlan({Sample::messages(1), {}});
         const QStringList kept{QStringLiteral("notes.saving-123456"), planName,
+                               QStringLiteral("plan.json.saving-"),
+                               QStringLiteral("plan.json.saving-Fresh1"),
                                QStringLiteral("plan.json.unreadable-20250101T000000Z")};
-        for (const QString& name : kept + QStringList{QStringLiteral("plan.json.saving-Ab12Cd"),
-                                                      QStringLiteral("plan.json.saving-")}) {
-            if (name != planName)
-                put(folder() + u'/' + name, "x");
+        const QString old = QStringLiteral("plan.json.saving-Ab12Cd");
+        for (const QString& name : kept + QStringList{old}) {
+            if (name == planName)
+                continue;
+            put(folder() + u'/' + name, "x");
+            if (name != u"plan.json.saving-Fresh1"_qs)
+                age(folder() + u'/' + name);
         }
         PlanStore store(folder());
         QCOMPARE(names(folder()), kept);
@@ -528,19 +546,24 @@ private Q_SLOTS:
         QCOMPARE(ids(onDisk().log), ids(log));
     }
 
-    // The window can name where an unreadable plan is kept before the first save moves it.
-    void theUnreadableFileIsNamedBeforeItMoves()
+    // An unreadable plan is moved aside at load, so that the name the window gives at once is
+    // the file's; saves leave it where it is.
+    void theUnreadableFileIsMovedAtLoad()
     {
         QDir().mkpath(folder());
         put(plan(), "{not json");
         PlanStore store(folder());
+        QSignalSpy moved(&store, &PlanStore::unreadableKeptAsChanged);
         QVERIFY(store.unreadableKeptAs());
         const QString keptAs = *store.unreadableKeptAs();
         QCOMPARE(QFileInfo(keptAs).absolutePath(), QFileInfo(plan()).absolutePath());
         QVERIFY(QFileInfo(keptAs).fileName().startsWith(u"plan.json.unreadable-"_qs));
+        QCOMPARE(contents(keptAs), QByteArray("{not json"));
+        QVERIFY(!QFileInfo::exists(plan()));
         store.setMessages(Sample::messages(1));
         QCOMPARE(contents(keptAs), QByteArray("{not json"));
         QCOMPARE(store.unreadableKeptAs(), keptAs);
+        QCOMPARE(moved.count(), 0);
     }
 
     // A crash can land anywhere in a save. What is left must always be a whole plan, and the
@@ -562,6 +585,9 @@ private Q_SLOTS:
 
             // A torn file would not load, and the store would start empty.
             const bool saved = QFileInfo::exists(plan);
+            // Left long ago, as far as the next start can tell.
+            for (const QString& name : QDir(folder).entryList({planName + u".saving-*"_qs}))
+                age(folder + u'/' + name);
             PlanStore restarted(folder);
             const auto count = restarted.messages().size();
             QVERIFY2(!saved || count == 5 || count == 30,

@@ -2,6 +2,10 @@
 
 #include "platform/Accessibility.h"
 
+#include <atomic>
+#include <functional>
+#include <vector>
+
 namespace Support {
 
 // An accessibility interface that answers only the trusted check, as the test sets it; the
@@ -10,8 +14,24 @@ class TrustOnlyAccessibility final : public Accessibility {
 public:
     bool trusted = false;
     int trustRequests = 0;
+    // The questions that wait for their answer (the sending path asks them, on the worker).
+    mutable std::atomic<int> blockingAsks = 0;
+    // While set, askTrusted() leaves its answers waiting, as a hung bus does.
+    bool answerLater = false;
+    std::vector<std::function<void(bool)>> pending;
 
-    bool isTrusted() const override { return trusted; }
+    bool isTrusted() const override
+    {
+        ++blockingAsks;
+        return trusted;
+    }
+    void askTrusted(QObject*, std::function<void(bool)> answer) override
+    {
+        if (answerLater)
+            pending.push_back(std::move(answer));
+        else
+            answer(trusted);
+    }
     void requestTrust() override { ++trustRequests; }
     std::optional<RunningApplication> runningApplication(const QString&) override { return {}; }
     ElementRef applicationElement(qint32, double) override { return nullptr; }

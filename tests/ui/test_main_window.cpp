@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -490,6 +491,10 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"\u201cplan.json.unreadable-"_qs), qPrintable(text));
         QVERIFY2(text.contains(QDir(data.path()).canonicalPath()) || text.contains(data.path()),
                  qPrintable(text));
+        // The file it names is there already, before anything was saved.
+        const qsizetype from = text.indexOf(u'\u201c') + 1;
+        const QString named = text.mid(from, text.indexOf(u'\u201d') - from);
+        QVERIFY2(QFileInfo::exists(data.filePath(named)), qPrintable(named));
         window->findChild<QPushButton*>(u"dismissKeptAside"_qs)->click();
         QVERIFY(!banner->isVisible());
     }

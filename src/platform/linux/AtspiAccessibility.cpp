@@ -43,6 +43,11 @@ bool AtspiAccessibility::isTrusted() const
     return AtspiSession::accessibilityEnabled();
 }
 
+void AtspiAccessibility::askTrusted(QObject* context, std::function<void(bool trusted)> answer)
+{
+    AtspiSession::askAccessibilityEnabled(context, std::move(answer));
+}
+
 void AtspiAccessibility::requestTrust()
 {
     AtspiSession::enableAccessibility();

@@ -27,6 +27,7 @@ public:
     ~AtspiAccessibility() override;
 
     bool isTrusted() const override;
+    void askTrusted(QObject* context, std::function<void(bool trusted)> answer) override;
     void requestTrust() override;
 
     std::optional<RunningApplication> runningApplication(const QString& identifier) override;

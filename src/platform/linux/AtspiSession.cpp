@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,8 +20,8 @@ namespace AtspiSession {
 
 namespace {
 
-// These answers are asked for on the GUI thread's tick: a bus that does not answer quickly
-// counts as no answer.
+// A bus that does not answer quickly counts as no answer. The GUI thread's tick asks without
+// waiting (askAccessibilityEnabled), so a hung bus never freezes the window.
 constexpr int callTimeoutMs = 1000;
 
 const QString a11yService = QStringLiteral("org.a11y.Bus");
@@ -78,6 +80,27 @@ bool accessibilityEnabled()
     const std::optional<QVariant> enabled =
         property(QDBusConnection::sessionBus(), a11yService, a11yPath, a11yStatus, enabledProperty);
     return enabled && enabled->typeId() == QMetaType::Bool && enabled->toBool();
+}
+
+void askAccessibilityEnabled(QObject* context, std::function<void(bool enabled)> answer)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(a11yService, a11yPath, propertiesInterface,
+                                                       QStringLiteral("Get"));
+    call << a11yStatus << enabledProperty;
+    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, callTimeoutMs);
+    // Owned by the context: gone with it, and the answer with it.
+    auto* watcher = new QDBusPendingCallWatcher(pending, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, answer = std::move(answer)] {
+                         watcher->deleteLater();
+                         const QDBusMessage reply = watcher->reply();
+                         const QVariant value =
+                             reply.type() == QDBusMessage::ReplyMessage &&
+                                     !reply.arguments().isEmpty()
+                                 ? reply.arguments().constFirst().value<QDBusVariant>().variant()
+                                 : QVariant();
+                         answer(value.typeId() == QMetaType::Bool && value.toBool());
+                     });
 }
 
 void enableAccessibility()

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 
 // What the accessibility layer needs of the desktop session around the bus. Every failure
 // (no session bus, no logind, no xdg-open) reads as the harmless answer.
+class QObject;
+
 namespace AtspiSession {
 
 // The desktop's accessibility switch: org.a11y.Status "IsEnabled" on org.a11y.Bus.
 bool accessibilityEnabled();
+// The same, asked without waiting: `answer` runs in the event loop of `context`'s thread when the
+// reply comes (false on any failure, a timeout included), never after `context` is gone.
+void askAccessibilityEnabled(QObject* context, std::function<void(bool enabled)> answer);
 // Turns that switch on (what the desktop's accessibility settings do).
 void enableAccessibility();
 

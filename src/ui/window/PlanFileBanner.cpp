@@ -31,6 +31,7 @@ PlanFileBanner::PlanFileBanner(const PlanStore& store, QWidget* parent)
     layout->addWidget(m_dismiss, 0, Qt::AlignLeft);
 
     connect(&store, &PlanStore::saveProblemChanged, this, &PlanFileBanner::refresh);
+    connect(&store, &PlanStore::unreadableKeptAsChanged, this, &PlanFileBanner::refresh);
     connect(m_dismiss, &QPushButton::clicked, this, [this] {
         m_dismissed = true;
         refresh();
