@@ -17,6 +17,7 @@
 #include "ui/editor/Stepper.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
+#include "ui/style/WheelGuard.h"
 
 #include <algorithm>
 #include <QAction>
@@ -148,6 +149,7 @@ QWidget* Editor::buildGeneral()
     m_title->setObjectName(QStringLiteral("titleField"));
     m_channel = new QComboBox;
     m_channel->setObjectName(QStringLiteral("channelPicker"));
+    WheelGuard::apply(m_channel);
     for (Channel channel : Channels::allCases)
         m_channel->addItem(PlatformWords::channelName(channel));
 
@@ -245,6 +247,7 @@ QWidget* Editor::buildWhen()
 
     m_repeatPicker = new QComboBox;
     m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
+    WheelGuard::apply(m_repeatPicker);
     for (int kind = 0; kind < RepeatChoice::kindCount; ++kind)
         m_repeatPicker->addItem(RepeatChoice::text(kind));
 

@@ -1,6 +1,7 @@
 #include "ui/editor/EditorStartPicker.h"
 
 #include "plan/EditorRules.h"
+#include "ui/style/WheelGuard.h"
 
 #include <QKeyEvent>
 
@@ -19,6 +20,7 @@ EditorStartPicker::EditorStartPicker(QWidget* parent) : QDateTimeEdit(parent)
     setTimeSpec(Qt::UTC);
     setCalendarPopup(true);
     setDisplayFormat(EditorRules::pickerFormat(locale()));
+    WheelGuard::apply(this);
 }
 
 void EditorStartPicker::keyPressEvent(QKeyEvent* event)
