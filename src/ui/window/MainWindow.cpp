@@ -133,7 +133,13 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     m_list->setFocus(Qt::OtherFocusReason);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Closing moves the focus, and a field that applies its value then changes the plan: the
+    // news must not reach this window while it is half gone.
+    disconnect(&m_planner.store(), nullptr, this, nullptr);
+    disconnect(&m_planner, nullptr, this, nullptr);
+}
 
 QSize MainWindow::minimumWithin(const QSize& available)
 {
