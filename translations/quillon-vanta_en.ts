@@ -438,6 +438,10 @@ See quillon-vanta(1) for more.
         <source>Problem</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No message text</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ListCommand</name>

@@ -1,7 +1,7 @@
 #include "app/QuillonVantaApp.h"
 
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "plan/MessageOrder.h"
 #include "plan/PlanUndo.h"
 #include "platform/Desktop.h"
@@ -249,7 +249,7 @@ QString QuillonVantaApp::trayToolTip() const
             next = std::pair{*at, MessageOrder::title(message)};
     }
     QString tip = tr("Quillon Vanta");
-    tip += next ? tr("\nNext: %1, %2").arg(next->second, Display::df(next->first))
+    tip += next ? tr("\nNext: %1, %2").arg(next->second, DisplayText::df(next->first))
                 : tr("\nNothing planned");
     if (needsAttention())
         tip += tr("\nA message was not sent: see the history");

@@ -185,6 +185,8 @@ std::uint8_t Preview::problemsOf(const Cells& cells, const std::optional<CellDat
         return noRecipient;
     if (!usable(m_choices.channel, cells.address))
         found |= badAddress;
+    if (cells.message.isEmpty())
+        found |= noText;
     if (!start || (!date && !cells.date.isEmpty()))
         found |= unreadDate;
     if (start && !m_existing.isEmpty() &&
@@ -236,7 +238,12 @@ bool Preview::checked(qsizetype row) const
     const std::uint8_t state = m_rows[size_t(row)];
     if (state & (tickedOn | tickedOff))
         return state & tickedOn;
-    return (state & blocking) == 0;
+    return (state & unticking()) == 0;
+}
+
+std::uint8_t Preview::unticking() const
+{
+    return m_choices.paused ? blocking : std::uint8_t(blocking | noText);
 }
 
 void Preview::setChecked(qsizetype row, bool on)
@@ -280,7 +287,8 @@ PlannedMessage Preview::message(qsizetype row) const
     // A date the calendar cannot place starts like an undated row.
     message.start = start.value_or(m_now + undatedDelaySeconds);
     message.rule = ruleOf(date, start);
-    message.paused = m_choices.paused;
+    // Never on without a text: the planner would have nothing to send.
+    message.paused = m_choices.paused || message.text.isEmpty();
     return message;
 }
 

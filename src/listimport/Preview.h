@@ -32,7 +32,10 @@ struct Choices {
 // whether it is ticked. A line with a problem (nobody to send to, an address the channel cannot
 // use, a recipient and first time that a planned message already has) starts unticked; a date
 // cell that holds text the app cannot read is marked, and such a row starts an hour after the
-// import as an undated one does. The user's own ticks survive a change of choices.
+// import as an undated one does. A line without a message text is marked, and comes in paused
+// whatever the choice: the text is written in the editor before the message goes on. When the
+// import switches messages on, such a line starts unticked. The user's own ticks survive a
+// change of choices.
 //
 // Everything a row shows is computed from the table when asked; a change of choices walks the
 // rows once to find their problems, so that the counts are always right.
@@ -43,8 +46,9 @@ public:
         badAddress = 2,
         duplicate = 4,
         unreadDate = 8,
+        noText = 16,
     };
-    // Problems that untick a row.
+    // Problems that untick a row; `noText` too while the import switches messages on.
     static constexpr std::uint8_t blocking = noRecipient | badAddress | duplicate;
 
     // `existing`: the plan's messages, for duplicates. `now`: the moment of the preview, which
@@ -88,9 +92,9 @@ public:
 private:
     // A row's state in one byte, for lists of millions of rows: its problems in the low bits,
     // and the user's tick above them.
-    static constexpr std::uint8_t problemBits = 0x0F;
-    static constexpr std::uint8_t tickedOn = 0x10;
-    static constexpr std::uint8_t tickedOff = 0x20;
+    static constexpr std::uint8_t problemBits = 0x1F;
+    static constexpr std::uint8_t tickedOn = 0x20;
+    static constexpr std::uint8_t tickedOff = 0x40;
 
     // The cells a row's message is made of, trimmed, found in one walk of its line.
     struct Cells {
@@ -112,6 +116,8 @@ private:
     std::uint8_t problemsOf(const Cells& cells, const std::optional<CellDate>& date,
                             std::optional<Instant> start) const;
     void refresh();
+    // The problems that untick a row under the current choices.
+    std::uint8_t unticking() const;
 
     std::shared_ptr<const Table> m_table;
     QStringList m_header;

@@ -1,6 +1,6 @@
 #include "plan/HistoryCsv.h"
 
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "plan/HistoryOutcome.h"
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
@@ -38,7 +38,7 @@ QString text(const QList<LogEntry>& entries)
         line({QStringLiteral("time"), QStringLiteral("title"), QStringLiteral("to"),
               QStringLiteral("channel"), QStringLiteral("outcome"), QStringLiteral("note")});
     for (const LogEntry& entry : entries) {
-        csv += line({Display::df(entry.at), entry.title, entry.to,
+        csv += line({DisplayText::df(entry.at), entry.title, entry.to,
                      PlatformWords::channelName(entry.channel),
                      HistoryOutcomes::name(HistoryOutcomes::of(entry)), entry.note});
     }

@@ -1,6 +1,6 @@
 #include "plan/MessageOrder.h"
 
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "scheduler/Planner.h"
 
 #include <algorithm>
@@ -88,8 +88,9 @@ QString sub(const PlannedMessage& message, Key next)
     QString text;
     if (message.paused)
         text += QCoreApplication::translate("MessageOrder", "Paused") + separator;
-    text += next ? QCoreApplication::translate("MessageOrder", "Next: %1").arg(Display::df(*next))
-                 : QCoreApplication::translate("MessageOrder", "Finished");
+    text +=
+        next ? QCoreApplication::translate("MessageOrder", "Next: %1").arg(DisplayText::df(*next))
+             : QCoreApplication::translate("MessageOrder", "Finished");
     return text + separator + message.rule.label();
 }
 

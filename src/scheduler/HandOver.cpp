@@ -1,6 +1,6 @@
 #include "scheduler/HandOver.h"
 
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "model/Fill.h"
 #include "model/LinkText.h"
 #include "platform/Clock.h"
@@ -44,7 +44,7 @@ QString logTo(const PlannedMessage& message)
     switch (message.channel) {
     case Channel::messages:
     case Channel::email:
-        return Display::names(message);
+        return DisplayText::names(message);
     case Channel::telegram:
         return QStringLiteral("Telegram");
     case Channel::whatsapp:

@@ -1,7 +1,7 @@
 #include "scheduler/Planner.h"
 
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "model/LogEntry.h"
 #include "platform/Accessibility.h"
 #include "platform/Desktop.h"
@@ -14,6 +14,29 @@
 #include <algorithm>
 #include <QPointer>
 #include <QStringList>
+
+namespace {
+
+// A failed entry for the whole message.
+LogEntry failed(const PlannedMessage& message, Instant at, const QString& note)
+{
+    LogEntry entry;
+    entry.at = at;
+    entry.title = message.title;
+    entry.to = DisplayText::names(message);
+    entry.channel = message.channel;
+    entry.ok = false;
+    entry.note = note;
+    return entry;
+}
+
+QString missedNote(Instant when)
+{
+    return PlatformWords::missedPrefix() + DisplayText::df(when) +
+           QStringLiteral(". Not sent. Use Send now if it is still wanted.");
+}
+
+} // namespace
 
 Planner::Planner(Platform platform, std::optional<QString> folder, QObject* parent)
     : QObject(parent), m_platform(platform), m_store(std::make_unique<PlanStore>(folder)),
@@ -124,6 +147,8 @@ void Planner::finishSend()
     m_sending.reset();
     m_store->setLog(m_store->log() + *entries);
     setBusy(false);
+    // The next job that waits starts now, not at the next tick.
+    deliver(Calendar::current());
 }
 
 void Planner::handOver(const PlannedMessage& message, Instant at)
@@ -142,42 +167,117 @@ void Planner::tick()
     const Calendar calendar = Calendar::current();
     keepAwakeIfNeeded(calendar);
     checkAhead(calendar);
-    if (m_busy)
-        return;
+    // Found even while a job runs: what falls due meanwhile waits for its turn, rather than be
+    // found late and taken for missed.
+    findDue(calendar);
+    deliver(calendar);
+}
 
+void Planner::findDue(const Calendar& calendar)
+{
     const Instant now = clock().now();
     const QList<PlannedMessage> messages = m_store->messages();
     m_occurrences.prune(messages);
+    QHash<QUuid, Instant> missed;
+    QList<LogEntry> entries;
     for (const PlannedMessage& message : messages) {
-        if (recoverFromClockAhead(message, now))
+        if (m_due.contains(message.id) || recoverFromClockAhead(message, now, calendar))
             continue;
         const auto occurrence = due(message, now, calendar);
         if (!occurrence)
             continue;
-        // Claimed and saved first: whatever happens next, it never goes out twice.
-        mark(message.id, occurrence->when);
-        if (occurrence->missed) {
-            logMissed(message, occurrence->when);
+        if (!occurrence->missed) {
+            m_due.add(message, occurrence->when);
             continue;
         }
-        send(message, occurrence->when);
-        return;
+        missed.insert(message.id, occurrence->when);
+        entries.append(failed(message, clock().now(), missedNote(occurrence->when)));
     }
+    if (missed.isEmpty())
+        return;
+    // One save and one assignment, so that a wake after a long sleep gives one notice.
+    mark(missed);
+    m_store->setLog(m_store->log() + entries);
+}
+
+void Planner::deliver(const Calendar& calendar)
+{
+    const Instant now = clock().now();
+    // A hand-over brings an app forward for the user: none while a job drives WhatsApp.
+    while (!m_busy && handOverTurn(now)) {
+        const auto due = takeDue(DueQueue::Lane::handOver, now, calendar);
+        if (!due)
+            break;
+        if (!claim(due->first, due->second))
+            continue;
+        m_lastHandOver = now;
+        handOver(due->first, due->second);
+    }
+    while (!m_busy) {
+        const auto due = takeDue(DueQueue::Lane::whatsApp, now, calendar);
+        if (!due)
+            break;
+        if (claim(due->first, due->second))
+            send(due->first, due->second);
+    }
+}
+
+bool Planner::handOverTurn(Instant now) const
+{
+    // A clock set back since counts as a turn: the pace must not stall for the difference.
+    return !m_lastHandOver || now < *m_lastHandOver ||
+           now - *m_lastHandOver >= handOverSpacingSeconds;
+}
+
+std::optional<std::pair<PlannedMessage, Instant>> Planner::takeDue(DueQueue::Lane lane, Instant now,
+                                                                   const Calendar& calendar)
+{
+    while (const auto item = m_due.take(lane)) {
+        const QList<PlannedMessage>& messages = m_store->messages();
+        const auto found = std::find_if(messages.begin(), messages.end(), [&](const auto& message) {
+            return message.id == item->id;
+        });
+        // Deleted, paused, moved to another time or channel since: not what the user asks for
+        // now. A tick finds it again if it is.
+        if (found == messages.end() || found->paused || found->start != item->start ||
+            !(found->rule == item->rule) || DueQueue::laneOf(*found) != lane)
+            continue;
+        // However long it waited, only its latest occurrence goes out.
+        if (const auto when = latest(*found, now, calendar))
+            return std::pair{*found, *when};
+    }
+    return std::nullopt;
+}
+
+bool Planner::claim(const PlannedMessage& message, Instant when)
+{
+    std::optional<QString> reason;
+    // Unsaved, the claim is lost at a restart, and the occurrence would go out again.
+    if (!mark({{message.id, when}}))
+        reason = QStringLiteral("Not sent: the plan could not be saved, so this occurrence could "
+                                "not be claimed.");
+    else if (message.text.trimmed().isEmpty())
+        reason = QStringLiteral("Not sent: this message has no text.");
+    if (!reason)
+        return true;
+    m_store->setLog(m_store->log() + QList<LogEntry>{failed(message, clock().now(), *reason)});
+    return false;
 }
 
 void Planner::keepAwakeIfNeeded(const Calendar& calendar)
 {
     const Instant now = clock().now();
     const QList<PlannedMessage>& messages = m_store->messages();
-    // A WhatsApp send to several people outlasts the look-back: the machine stays awake for it.
-    const bool close =
-        m_busy || std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
-            if (message.paused)
-                return false;
-            const auto occurrence =
-                m_occurrences.next(message, now - keepAwakeBackSeconds, calendar);
-            return occurrence && *occurrence - now < keepAwakeAheadSeconds;
-        });
+    // A WhatsApp send to several people outlasts the look-back, and what waits its turn may wait
+    // longer: the machine stays awake for them.
+    const bool close = m_busy || !m_due.isEmpty() ||
+                       std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
+                           if (message.paused)
+                               return false;
+                           const auto occurrence =
+                               m_occurrences.next(message, now - keepAwakeBackSeconds, calendar);
+                           return occurrence && *occurrence - now < keepAwakeAheadSeconds;
+                       });
     if (!close) {
         m_assertion.reset();
         return;
@@ -221,6 +321,15 @@ std::optional<Planner::Due> Planner::due(const PlannedMessage& message, Instant 
 {
     if (message.paused)
         return std::nullopt;
+    const auto last = latest(message, now, calendar);
+    if (!last)
+        return std::nullopt;
+    return Due{*last, now - *last > missedAfterSeconds};
+}
+
+std::optional<Instant> Planner::latest(const PlannedMessage& message, Instant now,
+                                       const Calendar& calendar)
+{
     // Without a claimed occurrence the start itself can be the first.
     const Instant base = message.lastSent.value_or(message.start - 1.0);
     const auto first = m_occurrences.next(message, base, calendar);
@@ -231,50 +340,41 @@ std::optional<Planner::Due> Planner::due(const PlannedMessage& message, Instant 
     for (auto n = m_occurrences.next(message, last, calendar); n && *n <= now;
          n = m_occurrences.next(message, last, calendar))
         last = *n;
-    return Due{last, now - last > missedAfterSeconds};
+    return last;
 }
 
-void Planner::mark(const QUuid& id, Instant when)
+bool Planner::mark(const QHash<QUuid, Instant>& claims)
 {
     QList<PlannedMessage> messages = m_store->messages();
-    const auto found =
-        std::find_if(messages.begin(), messages.end(),
-                     [&id](const PlannedMessage& message) { return message.id == id; });
-    if (found == messages.end())
-        return;
-    found->lastSent = when;
+    bool found = false;
+    for (PlannedMessage& message : messages) {
+        const auto claim = claims.constFind(message.id);
+        if (claim == claims.cend())
+            continue;
+        message.lastSent = *claim;
+        found = true;
+    }
+    if (!found)
+        return false;
     m_store->setMessages(std::move(messages));
+    return !m_store->saveProblem();
 }
 
-bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now)
+bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now,
+                                    const Calendar& calendar)
 {
     if (message.paused || !message.lastSent || *message.lastSent - now <= clockAheadSeconds)
         return false;
-    mark(message.id, now);
-    LogEntry entry;
-    entry.at = now;
-    entry.title = message.title;
-    entry.to = Display::names(message);
-    entry.channel = message.channel;
-    entry.ok = false;
-    entry.note = clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It "
-                                                   "is planned again from now.")
-                                        .arg(Display::df(*message.lastSent));
+    // A message whose claimed occurrence was its last (a one-off) went out and is finished:
+    // counting it from now would send it again once the real clock reaches its time.
+    if (!m_occurrences.next(message, *message.lastSent, calendar))
+        return false;
+    mark({{message.id, now}});
+    LogEntry entry =
+        failed(message, now,
+               clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It is "
+                                                 "planned again from now.")
+                                      .arg(DisplayText::df(*message.lastSent)));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
-}
-
-void Planner::logMissed(const PlannedMessage& message, Instant when)
-{
-    LogEntry entry;
-    entry.at = clock().now();
-    entry.title = message.title;
-    entry.to = Display::names(message);
-    entry.channel = message.channel;
-    entry.ok = false;
-    entry.note = PlatformWords::missedPrefix() + Display::df(when) +
-                 QStringLiteral(". Not sent. Use Send now if it is still wanted.");
-    QList<LogEntry> log = m_store->log();
-    log.append(entry);
-    m_store->setLog(std::move(log));
 }

@@ -4,6 +4,7 @@
 #include "model/PlannedMessage.h"
 #include "platform/KeepAwake.h"
 #include "platform/Platform.h"
+#include "scheduler/DueQueue.h"
 #include "scheduler/OccurrenceCache.h"
 #include "scheduler/SendJob.h"
 #include "store/PlanStore.h"
@@ -22,15 +23,20 @@ class Clock;
 class SendQueue;
 
 // The scheduler. Every 15 seconds, on the GUI thread, it refreshes `allowed`, keeps the machine
-// awake when a message is close and, unless a WhatsApp send is running, claims each due
-// occurrence before anything else happens: an occurrence goes out at most once and never more
-// than 15 minutes late; a later one is logged as missed. At most one message is sent per tick.
+// awake when a message is close, and finds the due occurrences, even while a WhatsApp send runs.
+// One found more than 15 minutes late is claimed and logged as missed, all of a tick's together.
+// The others wait their turn, never missed for that wait, and each is claimed (its instant saved
+// as `lastSent`) before it goes out, so that it goes out at most once: when the claim cannot be
+// saved, or the message has no text, nothing goes out and the history says why. WhatsApp jobs run
+// one after another; hand-overs go at most one per tick, each for the user to press Send in.
 class Planner : public QObject {
     Q_OBJECT
 
 public:
     static constexpr double tickSeconds = 15.0;
     static constexpr double missedAfterSeconds = 900.0;
+    // Hand-overs are at least this far apart: one per tick, whatever the timer's jitter.
+    static constexpr double handOverSpacingSeconds = tickSeconds - 1.0;
     // The machine is kept awake while a message is due within the look-ahead or was due within
     // the look-back.
     static constexpr double keepAwakeBackSeconds = 60.0;
@@ -85,8 +91,21 @@ private:
     // once per occurrence; a notice tells what is missing.
     void checkAhead(const Calendar& calendar);
     std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
-    void mark(const QUuid& id, Instant when);
-    void logMissed(const PlannedMessage& message, Instant when);
+    // The latest occurrence at or before `now` that is not claimed yet.
+    std::optional<Instant> latest(const PlannedMessage& message, Instant now,
+                                  const Calendar& calendar);
+    // Claims and logs what was missed, and queues what is due.
+    void findDue(const Calendar& calendar);
+    // Sends what waits and may go now: the next hand-over once its turn came, then WhatsApp jobs.
+    void deliver(const Calendar& calendar);
+    bool handOverTurn(Instant now) const;
+    // The lane's next occurrence that is still due, with the message as it is now.
+    std::optional<std::pair<PlannedMessage, Instant>> takeDue(DueQueue::Lane lane, Instant now,
+                                                              const Calendar& calendar);
+    // Claims the occurrence before it goes out; false, with the reason logged, when it must not.
+    bool claim(const PlannedMessage& message, Instant when);
+    // Sets the messages' `lastSent` in one save; true when the claims are in the file.
+    bool mark(const QHash<QUuid, Instant>& claims);
     void handOver(const PlannedMessage& message, Instant at);
     SendJob::Sender sender(const QString& bundle) const;
     // Back on the GUI thread: a job's entries in one assignment, then `busy` cleared.
@@ -97,8 +116,10 @@ private:
     // quit kept from it, are written while the store is still here.
     void writeStoppedSend();
     // A claim that lies over a day ahead of now was made while the clock ran ahead: the message
-    // counts from now again, and the history says why. True when that happened.
-    bool recoverFromClockAhead(const PlannedMessage& message, Instant now);
+    // counts from now again, and the history says why. True when that happened. A message whose
+    // claim was its last occurrence (a one-off) went out then and stays finished.
+    bool recoverFromClockAhead(const PlannedMessage& message, Instant now,
+                               const Calendar& calendar);
 
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
@@ -118,6 +139,10 @@ private:
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};
     OccurrenceCache m_occurrences;
+    // What was found due and has not gone out yet.
+    DueQueue m_due;
+    // When the latest hand-over went out, for their pace.
+    std::optional<Instant> m_lastHandOver;
     // The occurrence each message was last checked ahead for.
     QHash<QUuid, Instant> m_checkedAhead;
 };

@@ -197,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(book->header().value(*columns.address), u"E-mail 1 - Value"_s);
         QCOMPARE(book->header().value(*columns.date), u"Birthday"_s);
         QVERIFY(book->choices().birthdays);
-        QCOMPARE(book->problems(1), Preview::badAddress); // Bea has no e-mail address
+        // Bea has no e-mail address; the book has no message column.
+        QCOMPARE(int(book->problems(1)), Preview::badAddress | Preview::noText);
     }
 
     // A header word in the wrong column gives way; a given name beside a family name joins it.
@@ -258,27 +259,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
 
         const int w = int(Channel::whatsapp);
-        QTest::newRow("a person") << u"Ann,+31 6 1234 5678,05-03-1990"_s << w << 0
+        QTest::newRow("a person") << u"Ann,+31 6 1234 5678,05-03-1990,Hi"_s << w << 0
                                   << u"WhatsApp to +31 6 1234 5678"_s;
-        QTest::newRow("a group") << u"Book club,,"_s << w << 0 << u"WhatsApp group \"Book club\""_s;
-        QTest::newRow("nobody") << u",,05-03-1990"_s << w << int(Preview::noRecipient)
+        QTest::newRow("a group") << u"Book club,,,Hi"_s << w << 0
+                                 << u"WhatsApp group \"Book club\""_s;
+        QTest::newRow("nobody") << u",,05-03-1990,Hi"_s << w << int(Preview::noRecipient)
                                 << u"WhatsApp group \"\""_s;
         QTest::newRow("a label for a number")
-            << u"Ann,* Home,"_s << w << int(Preview::badAddress) << u"WhatsApp to * Home"_s;
+            << u"Ann,* Home,,Hi"_s << w << int(Preview::badAddress) << u"WhatsApp to * Home"_s;
         QTest::newRow("a number for e-mail")
-            << u"Ann,+31 6 1234 5678,"_s << int(Channel::email) << int(Preview::badAddress)
+            << u"Ann,+31 6 1234 5678,,Hi"_s << int(Channel::email) << int(Preview::badAddress)
             << u"E-mail to +31 6 1234 5678"_s;
-        QTest::newRow("SMS needs a number")
-            << u"Ann,,"_s << int(Channel::messages) << int(Preview::badAddress) << u"SMS to Ann"_s;
+        QTest::newRow("SMS needs a number") << u"Ann,,,Hi"_s << int(Channel::messages)
+                                            << int(Preview::badAddress) << u"SMS to Ann"_s;
         QTest::newRow("a date not read")
-            << u"Ann,+31 6 1234 5678,March 5"_s << w << int(Preview::unreadDate)
+            << u"Ann,+31 6 1234 5678,March 5,Hi"_s << w << int(Preview::unreadDate)
             << u"WhatsApp to +31 6 1234 5678"_s;
         QTest::newRow("a three-digit year")
-            << u"Ann,+31 6 1234 5678,05-03-199"_s << w << int(Preview::unreadDate)
+            << u"Ann,+31 6 1234 5678,05-03-199,Hi"_s << w << int(Preview::unreadDate)
             << u"WhatsApp to +31 6 1234 5678"_s;
         QTest::newRow("already planned")
-            << u"Ann,+31 (6) 1234-5678,14-05-2026 09:30"_s << w << int(Preview::duplicate)
+            << u"Ann,+31 (6) 1234-5678,14-05-2026 09:30,Hi"_s << w << int(Preview::duplicate)
             << u"WhatsApp to +31 (6) 1234-5678"_s;
+        QTest::newRow("no text") << u"Ann,+31 6 1234 5678,05-03-1990,"_s << w
+                                 << int(Preview::noText) << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("only white space for a text")
+            << u"Ann,+31 6 1234 5678,05-03-1990,   "_s << w << int(Preview::noText)
+            << u"WhatsApp to +31 6 1234 5678"_s;
     }
 
     void rowProblems()
@@ -291,8 +298,8 @@ private Q_SLOTS:
         planned.recipients = {Recipient{QUuid::createUuid(), u"A"_s, u"+31612345678"_s, false}};
         planned.start = wall(ams, 2026, 5, 14, 9, 30);
 
-        Preview preview(std::make_shared<ListImport::Table>(u"Name,Phone,Date\n"_s + row), ams, now,
-                        {planned});
+        Preview preview(std::make_shared<ListImport::Table>(u"Name,Phone,Date,Message\n"_s + row),
+                        ams, now, {planned});
         ListImport::Choices choices = preview.choices();
         choices.channel = Channel(channel);
         preview.setChoices(choices);
@@ -303,12 +310,47 @@ private Q_SLOTS:
             QCOMPARE(preview.start(0), std::optional(now + 3600));
     }
 
+    // A row without a text is marked and never comes in switched on: the planner would have
+    // nothing to send. While the import switches messages on, such a row starts unticked.
+    void aRowWithoutTextNeverComesInOn()
+    {
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name,Phone,Message\nAnn,+31 6 1234 5678,Hi\nBo,+31 6 1234 5679,\n"_s),
+                        ams, now, {});
+        QCOMPARE(preview.problems(1), Preview::noText);
+        QCOMPARE(preview.checkedCount(), 2); // paused: the text is written in the editor
+        QVERIFY(preview.message(1).paused);
+
+        ListImport::Choices choices = preview.choices();
+        choices.paused = false;
+        preview.setChoices(choices);
+        QVERIFY(preview.checked(0));
+        QVERIFY(!preview.checked(1));
+        QCOMPARE(preview.checkedCount(), 1);
+        QVERIFY(!preview.message(0).paused);
+        // Ticked by hand, it still comes in paused.
+        preview.setChecked(1, true);
+        const QList<PlannedMessage> made = preview.checkedMessages();
+        QCOMPARE(made.size(), 2);
+        QVERIFY(!made[0].paused);
+        QVERIFY(made[1].paused);
+        QVERIFY(made[1].text.isEmpty());
+
+        // Without a message column at all (an address book): every row is marked, none left out.
+        choices.columns.message.reset();
+        choices.paused = true;
+        preview.setChoices(choices);
+        QCOMPARE(preview.problems(0), Preview::noText);
+        QVERIFY(preview.checked(0));
+    }
+
     // The user's ticks outlast a change of choices; the count follows them.
     void ticksSurviveChoices()
     {
-        Preview preview(std::make_shared<ListImport::Table>(
-                            u"Name,Phone,Email\nAnn,+31 6 1234 5678,a@b.nl\nBo,,b@c.nl\n"_s),
-                        ams, now, {});
+        Preview preview(
+            std::make_shared<ListImport::Table>(
+                u"Name,Phone,Email,Message\nAnn,+31 6 1234 5678,a@b.nl,Hi\nBo,,b@c.nl,Hi\n"_s),
+            ams, now, {});
         QCOMPARE(preview.checkedCount(), 2);
         preview.setChecked(0, false);
         QCOMPARE(preview.checkedCount(), 1);

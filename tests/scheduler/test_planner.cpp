@@ -1,11 +1,9 @@
 #include "model/Calendar.h"
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "platform/Accessibility.h"
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
-#include "support/FakeKeepAwake.h"
-#include "support/TrustOnlyAccessibility.h"
-#include "support/VirtualClock.h"
+#include "support/PlannerRig.h"
 #include "support/Wall.h"
 
 #include <memory>
@@ -36,39 +34,11 @@ PlannedMessage message(const QString& title, Instant start, Repeat rule = Repeat
     return message;
 }
 
-// A planner over a plan in a temporary folder, on a virtual clock, with fakes for trust and
-// keep-awake.
-struct Rig {
-    QTemporaryDir folder;
-    Support::VirtualClock clock{nine};
-    Support::TrustOnlyAccessibility accessibility;
-    Support::FakeKeepAwake keepAwake;
-    std::unique_ptr<Planner> planner;
-
-    explicit Rig(QList<PlannedMessage> messages = {})
-    {
-        planner = std::make_unique<Planner>(Platform{&clock, &accessibility, &keepAwake, nullptr},
-                                            folder.path());
-        planner->store().setMessages(std::move(messages));
-    }
-
-    const QList<PlannedMessage>& messages() const { return planner->store().messages(); }
-    const QList<LogEntry>& log() const { return planner->store().log(); }
-    // The missed entries alone, without the outcomes of the sends.
-    QList<LogEntry> missed() const
-    {
-        QList<LogEntry> missed;
-        for (const LogEntry& entry : log()) {
-            if (entry.note.startsWith(PlatformWords::missedPrefix()))
-                missed.append(entry);
-        }
-        return missed;
-    }
-    void tickAt(Instant at)
-    {
-        clock.set(at);
-        planner->tick();
-    }
+// The shared rig, at nine.
+struct Rig : Support::PlannerRig {
+    explicit Rig(QList<PlannedMessage> messages = {}, HandOvers handOvers = HandOvers::none)
+        : PlannerRig(nine, std::move(messages), handOvers)
+    {}
 };
 
 QString missedNote(const char* when)
@@ -143,7 +113,7 @@ private Q_SLOTS:
 
         QCOMPARE(rig.messages()[0].lastSent, claimed ? std::optional(nine) : std::nullopt);
         // The claim is in the file before anything else happens.
-        QCOMPARE(PlanStore(rig.folder.path()).messages()[0].lastSent, rig.messages()[0].lastSent);
+        QCOMPARE(PlanStore(rig.folder()).messages()[0].lastSent, rig.messages()[0].lastSent);
         QCOMPARE(rig.log().size(), missed ? 1 : 0);
         if (!missed)
             return;
@@ -183,47 +153,32 @@ private Q_SLOTS:
         QCOMPARE(rig.log().size(), missed ? 1 : 0);
     }
 
-    void twoDueMessagesGoOnePerTick_data()
+    // Whatever comes between them in the list, the occurrences found missed at one wake are
+    // claimed and logged in the first tick, in one assignment: one notice tells of them all,
+    // and the ticks after add nothing.
+    void theMissedOfOneWakeAreLoggedTogether()
     {
-        QTest::addColumn<double>("secondTick");
-        QTest::addColumn<bool>("secondMissed");
-        QTest::newRow("next tick") << 15.0 << false;
-        QTest::newRow("more than 900 s on") << 901.0 << true;
-    }
-
-    void twoDueMessagesGoOnePerTick()
-    {
-        QFETCH(double, secondTick);
-        QFETCH(bool, secondMissed);
-        Rig rig({message(u"first"_qs, nine), message(u"second"_qs, nine)});
+        QList<PlannedMessage> messages;
+        for (int i = 0; i < 6; ++i) {
+            PlannedMessage missed = message(u"missed %1"_qs.arg(i), nine - 1000 - i);
+            PlannedMessage due = message(u"due %1"_qs.arg(i), nine);
+            missed.channel = due.channel = Channel::telegram;
+            messages << missed << due;
+        }
+        Rig rig(messages, Rig::HandOvers::toDesktop);
+        QSignalSpy logged(&rig.planner->store(), &PlanStore::logChanged);
         rig.tickAt(nine);
-        QCOMPARE(rig.messages()[0].lastSent, nine);
-        QCOMPARE(rig.messages()[1].lastSent, std::nullopt);
-        QTRY_VERIFY(!rig.planner->busy()); // the WhatsApp send of the first has ended
-        rig.tickAt(nine + secondTick);
-        QCOMPARE(rig.messages()[1].lastSent, nine);
-        QCOMPARE(rig.missed().size(), secondMissed ? 1 : 0);
-        if (secondMissed)
-            QCOMPARE(rig.missed()[0].title, u"second"_qs);
+        QCOMPARE(rig.missed().size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(rig.messages()[2 * i].lastSent, nine - 1000 - i);
+        // The missed entries in one assignment, then the one hand-over of the tick.
+        QCOMPARE(logged.count(), 2);
+        for (double at = 15; at <= 120; at += 15)
+            rig.tickAt(nine + at);
+        QCOMPARE(rig.missed().size(), 6);
     }
 
-    void missedOnesBeforeTheSentOneAreLoggedInTheSameTick()
-    {
-        Rig rig({message(u"missed"_qs, nine - 1000), message(u"due"_qs, nine),
-                 message(u"missed later"_qs, nine - 2000)});
-        rig.tickAt(nine);
-        QCOMPARE(rig.missed().size(), 1);
-        QCOMPARE(rig.missed()[0].title, u"missed"_qs);
-        QCOMPARE(rig.messages()[1].lastSent, nine);
-        QCOMPARE(rig.messages()[2].lastSent, std::nullopt);
-        QTRY_VERIFY(!rig.planner->busy());
-        rig.tickAt(nine + 15);
-        QCOMPARE(rig.missed().size(), 2);
-        QCOMPARE(rig.missed()[1].title, u"missed later"_qs);
-        QCOMPARE(rig.messages()[2].lastSent, nine - 2000);
-    }
-
-    void busyStopsDetectionButNotTrustOrKeepAwake()
+    void busyHoldsTheSendButNotTrustOrKeepAwake()
     {
         Rig rig({message(u"due"_qs, nine)});
         rig.accessibility.trusted = true;
@@ -245,6 +200,11 @@ private Q_SLOTS:
         rig.planner->setBusy(false);
         rig.tickAt(nine + 80);
         QCOMPARE(rig.messages()[0].lastSent, nine);
+        QVERIFY(rig.missed().isEmpty());
+        // It waited, and its job runs now: the machine stays awake until that is done.
+        QCOMPARE(rig.keepAwake.held(), 1);
+        QTRY_VERIFY(!rig.planner->busy());
+        rig.tickAt(nine + 95);
         QCOMPARE(rig.keepAwake.held(), 0);
         QCOMPARE(rig.keepAwake.begun(), 1);
     }
@@ -281,6 +241,23 @@ private Q_SLOTS:
         // The next day's occurrence is claimed and goes out as usual.
         rig.tickAt(nine + 86400 + 5);
         QCOMPARE(rig.messages()[0].lastSent, nine + 86400);
+    }
+
+    // A one-off that went out while the clock ran ahead is finished: when the real clock
+    // reaches its time it does not go out again, and no note says it is planned again.
+    void aOneOffSentWhileTheClockRanAheadIsFinished()
+    {
+        PlannedMessage once = message(u"once"_qs, nine + 10 * 86400);
+        once.lastSent = once.start;
+        Rig rig({once});
+        rig.tickAt(nine);
+        QCOMPARE(rig.messages()[0].lastSent, once.start);
+        rig.tickAt(once.start + 5);
+        QCOMPARE(rig.messages()[0].lastSent, once.start);
+        QVERIFY(!rig.planner->busy());
+        QCoreApplication::processEvents();
+        QVERIFY(rig.log().isEmpty());
+        QVERIFY(rig.script.calls().isEmpty());
     }
 
     void pausedMessagesAreNeverTouched()
@@ -357,7 +334,7 @@ private Q_SLOTS:
             recipient.address = addresses[i];
             m.recipients.append(recipient);
         }
-        QCOMPARE(Display::names(m), expected);
+        QCOMPARE(DisplayText::names(m), expected);
     }
 
     // The window runs from 60 s back to less than 300 s ahead of each tick.
@@ -407,9 +384,9 @@ private Q_SLOTS:
     void dfReadsTheZoneEachTime()
     {
         const Instant eight = wall(Support::calendar("Etc/UTC"), 2025, 3, 5, 8);
-        QCOMPARE(Display::df(eight), u"05-03-2025 9:00 AM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"05-03-2025 9:00 AM"_qs);
         qputenv("TZ", "Asia/Kathmandu");
-        QCOMPARE(Display::df(eight), u"05-03-2025 1:45 PM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"05-03-2025 1:45 PM"_qs);
         qputenv("TZ", "Europe/Amsterdam");
     }
 };

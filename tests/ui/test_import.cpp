@@ -132,7 +132,8 @@ private Q_SLOTS:
         i.import([](ImportPreviewDialog& d) {
             QAbstractItemModelTester tester(child<QTableView>(&d, "importTable")->model());
             QCOMPARE(cell(d, 0, ImportPreviewModel::becomes), u"E-mail to ann@example.org"_qs);
-            QCOMPARE(cell(d, 1, ImportPreviewModel::note), u"Not an e-mail address"_qs);
+            QCOMPARE(cell(d, 1, ImportPreviewModel::note),
+                     u"Not an e-mail address; No message text"_qs);
             QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 2 messages"_qs);
             QVERIFY(child<QCheckBox>(&d, "birthdays")->isChecked());
             QVERIFY(!child<QComboBox>(&d, "encodingChoice")->isVisible());

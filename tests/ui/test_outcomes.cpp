@@ -109,6 +109,37 @@ private Q_SLOTS:
         QTRY_COMPARE(notices(desktop), expected);
     }
 
+    // A wake after many missed messages, with others due among them that go out one per tick:
+    // one notice tells of the missed, not one a tick.
+    void manyMissedAmongDueOnesGiveOneNotice()
+    {
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        QList<PlannedMessage> messages;
+        for (int i = 0; i < 8; ++i) {
+            PlannedMessage missed =
+                UiFixture::message(QStringLiteral("Missed %1").arg(i), f.clock.now() - 3600 - i);
+            PlannedMessage due =
+                UiFixture::message(QStringLiteral("Due %1").arg(i), f.clock.now() - 10);
+            missed.channel = due.channel = Channel::telegram;
+            messages << missed << due;
+        }
+        app.planner().store().setMessages(messages);
+        for (int tick = 0; tick < 10; ++tick) {
+            app.planner().tick();
+            QCoreApplication::processEvents();
+            f.clock.advance(15);
+        }
+        const QStringList digests =
+            notices(desktop).filter(QStringLiteral("planned messages were missed"));
+        QCOMPARE(digests, QStringList{QStringLiteral(
+                              "notify: Quillon Vanta | 8 planned messages were missed while this "
+                              "computer was asleep or the app was closed [Show history]")});
+        QCOMPARE(notices(desktop).filter(QStringLiteral("Ready to send in Telegram")).size(), 8);
+    }
+
     void showOpensTheWindowOnTheMessage()
     {
         UiFixture f;

@@ -1,6 +1,6 @@
 #include "ui/history/HistoryModel.h"
 
-#include "model/Display.h"
+#include "model/DisplayText.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "ui/style/Symbols.h"
@@ -45,13 +45,13 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
         return HistoryOutcomes::name(outcome) + QStringLiteral(": ") +
                heading(entry.title, entry.to);
     case Qt::AccessibleDescriptionRole:
-        return Display::df(entry.at) + QStringLiteral(". ") + entry.note;
+        return DisplayText::df(entry.at) + QStringLiteral(". ") + entry.note;
     case OkRole:
         return entry.ok;
     case OutcomeRole:
         return QVariant::fromValue(outcome);
     case TimeRole:
-        return Display::df(entry.at);
+        return DisplayText::df(entry.at);
     case NoteRole:
         return entry.note;
     default:

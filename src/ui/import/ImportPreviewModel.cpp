@@ -48,6 +48,8 @@ QString ImportPreviewModel::problemText(std::uint8_t problems, Channel channel)
         texts.append(tr("Already planned"));
     if (problems & Preview::unreadDate)
         texts.append(tr("Date not read"));
+    if (problems & Preview::noText)
+        texts.append(tr("No message text"));
     return texts.join(QStringLiteral("; "));
 }
 

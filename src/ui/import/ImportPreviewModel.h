@@ -23,7 +23,8 @@ public:
     // Applies new choices and redraws every row.
     void setChoices(const ListImport::Choices& choices);
 
-    // "No name or address", "Not a number for WhatsApp", "Already planned", "Date not read".
+    // "No name or address", "Not a number for WhatsApp", "Already planned", "Date not read",
+    // "No message text".
     static QString problemText(std::uint8_t problems, Channel channel);
 
     int rowCount(const QModelIndex& parent = {}) const override;

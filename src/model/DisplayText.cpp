@@ -1,11 +1,11 @@
-#include "model/Display.h"
+#include "model/DisplayText.h"
 
 #include "model/Calendar.h"
 #include "model/DateFormat.h"
 
 #include <QStringList>
 
-namespace Display {
+namespace DisplayText {
 
 QString df(Instant at)
 {
@@ -25,4 +25,4 @@ QString names(const PlannedMessage& message)
     return names.join(QStringLiteral(", "));
 }
 
-} // namespace Display
+} // namespace DisplayText
