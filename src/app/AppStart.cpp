@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ListCommand.h"
 #include "app/QuillonVantaApp.h"
+#include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "model/Calendar.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -47,6 +48,10 @@ int run(int argc, char* argv[], const WindowOpened& opened)
             newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
         return instance.handOver(request) ? 0 : 1;
     }
+
+    // A logout, the service manager or Ctrl+C takes the same orderly quit as File > Quit: the
+    // app object below goes, and a send in progress stops and writes what it did.
+    QuitSignals quitSignals;
 
     AtspiAccessibility accessibility;
     LogindKeepAwake keepAwake;

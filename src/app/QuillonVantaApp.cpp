@@ -35,6 +35,7 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
     noticeSaveProblem();
     m_logSeen = m_planner->store().log().size();
     connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::collectFailures);
+    connect(m_planner.get(), &Planner::busyChanged, this, &QuillonVantaApp::scheduleFailureNotices);
     setUpTray();
 }
 
@@ -61,17 +62,25 @@ void QuillonVantaApp::collectFailures()
     // A log that shrank was replaced whole (another plan file): nothing in it is new.
     const qsizetype from = log.size() < m_logSeen ? log.size() : m_logSeen;
     m_logSeen = log.size();
-    const bool queued = !m_failures.isEmpty();
     for (qsizetype at = from; at < log.size(); ++at) {
         if (!log[at].ok && !toldElsewhere(log[at]))
             m_failures.append(log[at]);
     }
-    if (!queued && !m_failures.isEmpty())
-        QMetaObject::invokeMethod(this, &QuillonVantaApp::postFailureNotices, Qt::QueuedConnection);
+    scheduleFailureNotices();
+}
+
+void QuillonVantaApp::scheduleFailureNotices()
+{
+    // A send to several people writes one recipient at a time; it is told once, at its end.
+    if (m_failures.isEmpty() || m_noticesQueued || m_planner->busy())
+        return;
+    m_noticesQueued = true;
+    QMetaObject::invokeMethod(this, &QuillonVantaApp::postFailureNotices, Qt::QueuedConnection);
 }
 
 void QuillonVantaApp::postFailureNotices()
 {
+    m_noticesQueued = false;
     const QList<LogEntry> failures = std::exchange(m_failures, {});
     Desktop* desktop = m_planner->platform().desktop;
     if (!desktop)
@@ -137,6 +146,9 @@ QuillonVantaApp::~QuillonVantaApp()
     // Windows observe the planner: they go first.
     for (const QPointer<MainWindow>& window : std::as_const(m_windows))
         delete window.data();
+    // A send still running stops here, and its entries reach this object while all of it is
+    // still alive.
+    m_planner->stop();
 }
 
 MainWindow* QuillonVantaApp::openWindow()

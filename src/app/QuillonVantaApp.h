@@ -25,7 +25,8 @@ class QSystemTrayIcon;
 // What needs the user reaches them as a notice: a send that failed ("Not sent: <title>", with
 // its reason and a button that opens the window on the message) and an occurrence found missed.
 // Entries logged in the same turn of the event loop (one tick) are told together, so a wake
-// after a long sleep gives one notice for all the occurrences it missed.
+// after a long sleep gives one notice for all the occurrences it missed; the entries of a WhatsApp
+// send, written one recipient at a time, are told together once the send has ended.
 class QuillonVantaApp : public QObject {
     Q_OBJECT
 
@@ -61,21 +62,27 @@ private:
     MainWindow* frontWindow();
     void setUpTray();
     void collectFailures();
+    // Queues the notices of the failures collected, unless a send is still running.
+    void scheduleFailureNotices();
     void postFailureNotices();
     void lastWindowClosed();
     void refreshTray();
     // Posts one notice when saves begin to fail.
     void noticeSaveProblem();
 
+    // Members go in the reverse of this order. The planner writes a stopped send's entries, and
+    // this object hears of them (the failures, the tray): all that reaches is declared before the
+    // planner, and what observes the planner after it.
     QStringList m_arguments;
-    std::unique_ptr<Planner> m_planner;
-    std::unique_ptr<PlanUndo> m_undo;
-    QList<QPointer<MainWindow>> m_windows;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_saveProblemNoticed = false;
     // How much of the log has been looked at for failures.
     qsizetype m_logSeen = 0;
     QList<LogEntry> m_failures;
+    bool m_noticesQueued = false;
     bool m_closeNoticed = false;
+    std::unique_ptr<Planner> m_planner;
+    std::unique_ptr<PlanUndo> m_undo;
+    QList<QPointer<MainWindow>> m_windows;
 };

@@ -1,18 +1,24 @@
 #include "plan/HistoryCsv.h"
 
-#include "model/DisplayText.h"
 #include "plan/HistoryOutcome.h"
 #include "platform/PlatformWords.h"
-#include "scheduler/Planner.h"
 
+#include <cstdlib>
 #include <QStringList>
 
 namespace HistoryCsv {
 
 namespace {
 
+bool runsAsFormula(const QString& value)
+{
+    return !value.isEmpty() && QStringView(u"=+-@\t\r").contains(value.front());
+}
+
 QString field(QString value)
 {
+    if (runsAsFormula(value))
+        value.prepend(u'\'');
     const bool quoted = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') ||
                         value.contains(u'\r');
     if (!quoted)
@@ -30,15 +36,35 @@ QString line(const QStringList& fields)
     return out.join(u',') + QStringLiteral("\r\n");
 }
 
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
-QString text(const QList<LogEntry>& entries)
+QString isoTime(Instant at, const Calendar& calendar)
+{
+    const std::optional<Calendar::WallTime> wall = calendar.wallTime(at);
+    const std::optional<Calendar::Span> span = calendar.span(at);
+    if (!wall || !span)
+        return {};
+    const qint64 minutes = std::llabs(span->offset) / 60;
+    return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
+        .arg(wall->year, 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(wall->month), twoDigits(wall->day), twoDigits(wall->hour),
+             twoDigits(wall->minute), twoDigits(wall->second),
+             span->offset < 0 ? QStringLiteral("-") : QStringLiteral("+"), twoDigits(minutes / 60),
+             twoDigits(minutes % 60));
+}
+
+QString text(const QList<LogEntry>& entries, const Calendar& calendar)
 {
     QString csv =
         line({QStringLiteral("time"), QStringLiteral("title"), QStringLiteral("to"),
               QStringLiteral("channel"), QStringLiteral("outcome"), QStringLiteral("note")});
     for (const LogEntry& entry : entries) {
-        csv += line({DisplayText::df(entry.at), entry.title, entry.to,
+        csv += line({isoTime(entry.at, calendar), entry.title, entry.to,
                      PlatformWords::channelName(entry.channel),
                      HistoryOutcomes::name(HistoryOutcomes::of(entry)), entry.note});
     }

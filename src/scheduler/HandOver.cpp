@@ -68,6 +68,18 @@ QString phoneNumber(const QString& address)
     return parts.join(u'+');
 }
 
+// Every recipient's number, comma-separated as RFC 5724 lists them, so that the message reaches
+// everyone the history names; an address without a digit adds nothing.
+QString phoneNumbers(const QList<Recipient>& recipients)
+{
+    QStringList numbers;
+    for (const Recipient& recipient : recipients) {
+        if (!recipient.digits().isEmpty())
+            numbers.append(phoneNumber(recipient.address));
+    }
+    return numbers.join(u',');
+}
+
 bool isTrimmed(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -98,25 +110,33 @@ QString mailAddresses(const QList<Recipient>& recipients)
     return addresses.join(u',');
 }
 
+// RFC 6068 writes every line break of a mail body as CR LF.
+QString mailBody(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
 QString orTitle(const PlannedMessage& message)
 {
     return message.subject.isEmpty() ? message.title : message.subject;
 }
 
-// The link for the message's channel; none for a channel that has no link.
-std::optional<QString> linkText(const PlannedMessage& message, const Recipient& first,
-                                const QString& text)
+// The link for the message's channel; none for a channel that has no link. A text message's
+// text follows "?body=" (RFC 5724): the form with "&body=" is read by one platform only.
+std::optional<QString> linkText(const PlannedMessage& message, const QString& text)
 {
     switch (message.channel) {
     case Channel::messages:
-        return QStringLiteral("sms:") + phoneNumber(first.address) + QStringLiteral("&body=") +
-               LinkText::encode(text);
+        return QStringLiteral("sms:") + phoneNumbers(message.recipients) +
+               QStringLiteral("?body=") + LinkText::encode(text);
     case Channel::telegram:
         return QStringLiteral("tg://msg?text=") + LinkText::encode(text);
     case Channel::email:
         return QStringLiteral("mailto:") + mailAddresses(message.recipients) +
                QStringLiteral("?subject=") + LinkText::encode(orTitle(message)) +
-               QStringLiteral("&body=") + LinkText::encode(text);
+               QStringLiteral("&body=") + LinkText::encode(mailBody(text));
     case Channel::whatsapp:
     case Channel::whatsappBusiness:
     case Channel::other:
@@ -152,7 +172,7 @@ void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Cloc
     const Recipient first =
         message.recipients.isEmpty() ? Recipient{} : message.recipients.constFirst();
     const QString text = Fill::text(message.text, first, at);
-    const std::optional<QString> link = linkText(message, first, text);
+    const std::optional<QString> link = linkText(message, text);
     const std::optional<QUrl> url = link ? LinkText::url(*link) : std::nullopt;
 
     desktop.copyToClipboard(text);

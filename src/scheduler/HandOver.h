@@ -17,7 +17,9 @@ class PlanStore;
 // long to pass on) is a failure: logged as not handed over, with the text still on the clipboard,
 // and the notice says the same. GUI thread.
 //
-// An e-mail link lists every non-empty address with the characters that would end the address
+// A text-message link lists every recipient's number and puts the text after "?body="
+// (RFC 5724), so that everyone the history names gets it. An e-mail link (RFC 6068) lists every
+// non-empty address with the characters that would end the address
 // list or start a header field ("?", "&", "=", ",", ...) percent-encoded inside it, so that an
 // address from an imported list cannot add a hidden recipient; a plain address stays as it is.
 namespace HandOver {

@@ -61,7 +61,14 @@ Planner::Planner(Platform platform, std::optional<QString> folder, QObject* pare
 
 Planner::~Planner()
 {
-    // A job stops at its next recipient rather than holding up the quit for the rest of them.
+    stop();
+}
+
+void Planner::stop()
+{
+    m_timer.stop();
+    // A job stops at its next wait rather than holding up the quit for the rest of its
+    // recipients.
     m_stopSends.request_stop();
     m_queue.reset();
     writeStoppedSend();
@@ -71,12 +78,17 @@ void Planner::writeStoppedSend()
 {
     if (!m_sending)
         return;
-    std::optional<QList<LogEntry>> entries = takeFinished();
+    bool ended = false;
+    {
+        const std::lock_guard lock(m_reportedMutex);
+        ended = m_jobEnded;
+    }
+    writeReported();
     // A job the worker never started: every recipient was skipped.
-    if (!entries)
-        entries =
-            SendJob::run(m_sending->first, m_sending->second, {}, clock(), m_stopSends.get_token());
-    m_store->setLog(m_store->log() + *entries);
+    if (!ended) {
+        m_store->setLog(m_store->log() + SendJob::run(m_sending->first, m_sending->second, {},
+                                                      clock(), m_stopSends.get_token()));
+    }
     m_sending.reset();
 }
 
@@ -104,12 +116,31 @@ void Planner::send(const PlannedMessage& message, Instant at)
     }
     setBusy(true);
     m_sending = {message, at};
+    {
+        const std::lock_guard lock(m_reportedMutex);
+        m_reported.clear();
+        m_jobEnded = false;
+    }
+    // Stopped: the job never starts, and every recipient is logged as skipped.
+    if (!m_queue) {
+        writeStoppedSend();
+        setBusy(false);
+        return;
+    }
     m_queue->post([this, message, at, sender = sender(SendJob::bundle(message.channel)),
                    clock = &clock(), stop = m_stopSends.get_token()] {
-        QList<LogEntry> entries = SendJob::run(message, at, sender, *clock, stop);
+        // Each recipient's entry is written as soon as that recipient is done: a process that
+        // ends mid-job (the display lost, a kill) keeps what already happened.
+        SendJob::run(message, at, sender, *clock, stop, [this](const LogEntry& entry) {
+            {
+                const std::lock_guard lock(m_reportedMutex);
+                m_reported.append(entry);
+            }
+            QMetaObject::invokeMethod(this, &Planner::writeReported, Qt::QueuedConnection);
+        });
         {
-            const std::lock_guard lock(m_finishedMutex);
-            m_finished = std::move(entries);
+            const std::lock_guard lock(m_reportedMutex);
+            m_jobEnded = true;
         }
         QMetaObject::invokeMethod(this, &Planner::finishSend, Qt::QueuedConnection);
     });
@@ -130,22 +161,29 @@ SendJob::Sender Planner::sender(const QString& bundle) const
             return std::optional(SendError::noPermission());
         };
     }
-    return SendJob::whatsApp(*m_platform.accessibility, clock())(bundle);
+    return SendJob::whatsApp(*m_platform.accessibility, clock(), m_stopSends.get_token())(bundle);
 }
 
-std::optional<QList<LogEntry>> Planner::takeFinished()
+void Planner::writeReported()
 {
-    const std::lock_guard lock(m_finishedMutex);
-    return std::exchange(m_finished, std::nullopt);
+    QList<LogEntry> entries;
+    {
+        const std::lock_guard lock(m_reportedMutex);
+        entries = std::exchange(m_reported, {});
+    }
+    if (!entries.isEmpty())
+        m_store->setLog(m_store->log() + entries);
 }
 
 void Planner::finishSend()
 {
-    const std::optional<QList<LogEntry>> entries = takeFinished();
-    if (!entries)
-        return;
+    {
+        const std::lock_guard lock(m_reportedMutex);
+        if (!m_jobEnded || !m_sending)
+            return;
+    }
+    writeReported();
     m_sending.reset();
-    m_store->setLog(m_store->log() + *entries);
     setBusy(false);
     // The next job that waits starts now, not at the next tick.
     deliver(Calendar::current());

@@ -66,6 +66,11 @@ public:
 
     // Delivers one message at once: WhatsApp channels on the worker, the others handed over here.
     void send(const PlannedMessage& message, Instant at);
+    // Ends the planner's work for a quit: no more ticks, a running send stops at its next wait,
+    // and what it did, with a failed entry for each recipient it did not reach, is written. The
+    // owner calls it while those who hear of the log are still there; the destructor does it
+    // otherwise. Nothing is sent afterwards.
+    void stop();
     // How WhatsApp jobs reach WhatsApp; by default a fresh WhatsAppSender per job over the
     // platform's accessibility interface. Tests give a scripted one.
     void setSenders(SendJob::MakeSender makeSender);
@@ -108,10 +113,10 @@ private:
     bool mark(const QHash<QUuid, Instant>& claims);
     void handOver(const PlannedMessage& message, Instant at);
     SendJob::Sender sender(const QString& bundle) const;
-    // Back on the GUI thread: a job's entries in one assignment, then `busy` cleared.
+    // Back on the GUI thread: the entries the job has told so far, each written as it comes.
+    void writeReported();
+    // Back on the GUI thread once the job has ended: what is left written, then `busy` cleared.
     void finishSend();
-    // The entries of the job that ended, taken once; none while it runs or once written.
-    std::optional<QList<LogEntry>> takeFinished();
     // After the worker stopped at quit: what went out, and a failed entry for each recipient the
     // quit kept from it, are written while the store is still here.
     void writeStoppedSend();
@@ -132,9 +137,11 @@ private:
     std::stop_source m_stopSends;
     // The message and occurrence of the WhatsApp send in progress, while `busy`.
     std::optional<std::pair<PlannedMessage, Instant>> m_sending;
-    // A job's entries, left by the worker for the GUI thread.
-    std::mutex m_finishedMutex;
-    std::optional<QList<LogEntry>> m_finished;
+    // The entries a job has told and the GUI thread has not yet written, and whether the job
+    // has ended; the worker leaves them here.
+    std::mutex m_reportedMutex;
+    QList<LogEntry> m_reported;
+    bool m_jobEnded = false;
     // The keep-awake activity while one is held.
     std::unique_ptr<KeepAwake::Activity> m_assertion;
     QTimer m_timer{this};

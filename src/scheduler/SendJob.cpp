@@ -66,13 +66,14 @@ QString bundle(Channel channel)
                                                 : WhatsAppSender::whatsAppBundle;
 }
 
-MakeSender whatsApp(Accessibility& accessibility, Clock& clock)
+MakeSender whatsApp(Accessibility& accessibility, Clock& clock, std::stop_token stop)
 {
-    return [&accessibility, &clock](const QString& bundle) -> Sender {
+    return [&accessibility, &clock, stop](const QString& bundle) -> Sender {
         // One sender serves every recipient of the job, as its search state is per job; it
         // picks the WhatsApp application or WhatsApp Web for each recipient.
         auto sender = std::make_shared<WhatsAppDelivery>(
             bundle, WhatsAppDelivery::configuredWebAddress(), accessibility, clock);
+        sender->setStop(stop);
         return [sender](const QString& text, const std::optional<QString>& phone,
                         const std::optional<QString>& chatName) {
             return sender->send(text, phone, chatName);
@@ -88,17 +89,26 @@ double pause()
     return seconds(*QRandomGenerator::global());
 }
 
+void run(const PlannedMessage& message, Instant at, const Sender& sender, Clock& clock,
+         std::stop_token stop, const Report& report)
+{
+    bool first = true;
+    for (const Recipient& recipient : message.recipients) {
+        if (!first && !stop.stop_requested())
+            clock.sleep(pause(), stop);
+        first = false;
+        report(stop.stop_requested() ? skipped(message, recipient, clock)
+                                     : attempt(message, recipient, at, sender, clock));
+    }
+}
+
 QList<LogEntry> run(const PlannedMessage& message, Instant at, const Sender& sender, Clock& clock,
                     std::stop_token stop)
 {
     QList<LogEntry> entries;
     entries.reserve(message.recipients.size());
-    for (const Recipient& recipient : message.recipients) {
-        if (!entries.isEmpty() && !stop.stop_requested())
-            clock.sleep(pause(), stop);
-        entries.append(stop.stop_requested() ? skipped(message, recipient, clock)
-                                             : attempt(message, recipient, at, sender, clock));
-    }
+    run(message, at, sender, clock, std::move(stop),
+        [&entries](const LogEntry& entry) { entries.append(entry); });
     return entries;
 }
 

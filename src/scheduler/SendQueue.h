@@ -8,7 +8,7 @@
 
 // The serial "send" worker: one thread that runs jobs one at a time, in the order they were
 // posted, so that a WhatsApp send can block on its waits without holding up the GUI thread.
-// A job hands its results back to the GUI thread itself, with one queued call.
+// A job hands its results back to the GUI thread itself, with queued calls.
 //
 // Destroying the queue waits for the job that is running and drops those not yet started.
 class SendQueue {

@@ -56,6 +56,8 @@ QString SendError::description() const
     case Kind::noKeys:
         return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
                               "allows no synthetic keys). Nothing was sent.");
+    case Kind::quit:
+        return QStringLiteral("Not sent: the app was quit during this send.");
     }
     return {};
 }

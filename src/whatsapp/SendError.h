@@ -26,6 +26,8 @@ struct SendError {
         textMismatch,
         stillPending,
         noKeys,
+        // The app was quit before Send was pressed.
+        quit,
     };
 
     Kind kind = Kind::notConfirmed;
@@ -60,6 +62,7 @@ struct SendError {
     static SendError textMismatch() { return {Kind::textMismatch, {}}; }
     static SendError stillPending() { return {Kind::stillPending, {}}; }
     static SendError noKeys() { return {Kind::noKeys, {}}; }
+    static SendError quit() { return {Kind::quit, {}}; }
 
     // The text stored as the log note.
     QString description() const;

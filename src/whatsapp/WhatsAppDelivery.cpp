@@ -14,6 +14,12 @@ WhatsAppDelivery::WhatsAppDelivery(const QString& bundle, const QString& webAddr
       m_web(webAddress, accessibility, clock)
 {}
 
+void WhatsAppDelivery::setStop(const std::stop_token& stop)
+{
+    m_native.setStop(stop);
+    m_web.setStop(stop);
+}
+
 std::optional<SendError> WhatsAppDelivery::send(const QString& text,
                                                 const std::optional<QString>& phone,
                                                 const std::optional<QString>& chatName)

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <QString>
+#include <stop_token>
 
 // Chooses, for every send, which WhatsApp to drive: the application with the configured
 // identifier when it is on the accessibility bus (the native dialect), else WhatsApp Web when a
@@ -20,6 +21,9 @@ public:
 
     WhatsAppDelivery(const QString& bundle, const QString& webAddress, Accessibility& accessibility,
                      Clock& clock);
+
+    // Requested when the app quits: every wait of both dialects wakes.
+    void setStop(const std::stop_token& stop);
 
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);

@@ -148,7 +148,8 @@ void TestDesktop::cleanupTestCase()
 void TestDesktop::openLinkDeliversTheExactLink_data()
 {
     QTest::addColumn<QByteArray>("link");
-    QTest::newRow("messages") << QByteArray("sms:+491701234567&body=Hi%2C%2050%25%20off%21");
+    QTest::newRow("messages") << QByteArray(
+        "sms:+491701234567,+31612345678?body=Hi%2C%2050%25%20off%21");
     QTest::newRow("telegram, letters of other scripts")
         << QByteArray("tg://msg?text=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%0A%F0%9F%8E%89");
     QTest::newRow("e-mail with an encoded address")
@@ -178,7 +179,7 @@ void TestDesktop::linkWithoutAnAppIsRefused_data()
         << QByteArray("callto:+491701234567") << LinkFailure::noApp;
     // Linux passes no single argument past 128 KiB to a program.
     QTest::newRow("longer than one argument may be")
-        << QByteArray("sms:+49&body=") + QByteArray(128 * 1024, 'a') << LinkFailure::tooLong;
+        << QByteArray("sms:+49?body=") + QByteArray(128 * 1024, 'a') << LinkFailure::tooLong;
 }
 
 void TestDesktop::linkWithoutAnAppIsRefused()
@@ -208,7 +209,7 @@ void TestDesktop::schemeLookupFollowsTheRegistration()
     registerHandler(m_root, {QStringLiteral("tg"), QStringLiteral("mailto")});
     QTRY_VERIFY_WITH_TIMEOUT(!desktop.opensScheme(QStringLiteral("sms")), 10000);
     QVERIFY(desktop.opensScheme(QStringLiteral("tg")));
-    QCOMPARE(desktop.openLink(QUrl(QStringLiteral("sms:+49&body=Hi"))), LinkFailure::noApp);
+    QCOMPARE(desktop.openLink(QUrl(QStringLiteral("sms:+49?body=Hi"))), LinkFailure::noApp);
 
     registerHandler(m_root, handledSchemes);
     QTRY_VERIFY_WITH_TIMEOUT(desktop.opensScheme(QStringLiteral("sms")), 10000);

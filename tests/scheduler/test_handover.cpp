@@ -97,16 +97,26 @@ void TestHandOver::links_data()
     QTest::addColumn<QString>("to");
 
     const QString sale = QStringLiteral("Hi, 50% off!");
-    QTest::newRow("messages: first number only, cleaned")
+    QTest::newRow("messages: every number, cleaned, text after ?body=")
         << message(Channel::messages, anna, sale)
-        << QStringLiteral("sms:+491701234567&body=Hi%2C%2050%25%20off%21")
+        << QStringLiteral("sms:+491701234567,+31612345678?body=Hi%2C%2050%25%20off%21")
         << QStringLiteral("Anna Maria, Ben");
     QTest::newRow("messages: placeholders filled for the first recipient")
         << message(Channel::messages, anna, QStringLiteral("Hi {first}"))
-        << QStringLiteral("sms:+491701234567&body=Hi%20Anna") << QStringLiteral("Anna Maria, Ben");
+        << QStringLiteral("sms:+491701234567,+31612345678?body=Hi%20Anna")
+        << QStringLiteral("Anna Maria, Ben");
+    QTest::newRow("messages: an address without a number adds nothing")
+        << message(Channel::messages,
+                   {person(QStringLiteral("Ann Lee"), QStringLiteral("+31 6 1111 1111")),
+                    person(QStringLiteral("Nobody"), QStringLiteral(" ")),
+                    person(QStringLiteral("Bob de Vries"), QStringLiteral("06-2222 2222")),
+                    person(QStringLiteral("Cas"), QStringLiteral("+31 6 3333 3333"))},
+                   QStringLiteral("Hi"))
+        << QStringLiteral("sms:+31611111111,0622222222,+31633333333?body=Hi")
+        << QStringLiteral("Ann Lee, Nobody, Bob de Vries, Cas");
     QTest::newRow("messages: no recipients")
         << message(Channel::messages, {}, QStringLiteral("Hi {first}!"))
-        << QStringLiteral("sms:&body=Hi%20%21") << QString();
+        << QStringLiteral("sms:?body=Hi%20%21") << QString();
 
     const QList<Recipient> team{
         person(QStringLiteral("Anna"), QStringLiteral(" \tanna@example.org\u00a0 ")),
@@ -124,6 +134,11 @@ void TestHandOver::links_data()
         << QStringLiteral("mailto:anna@example.org,carl@example.org?subject=Fri%20%26%20Sat"
                           "&body=Hi")
         << QStringLiteral("Anna, Nobody, carl@example.org");
+    QTest::newRow("e-mail: every line break of the body as CR LF")
+        << message(Channel::email, {person(QStringLiteral("C"), QStringLiteral("c@x.org"))},
+                   QStringLiteral("a\nb\r\nc\rd"))
+        << QStringLiteral("mailto:c@x.org?subject=Team%20lunch&body=a%0D%0Ab%0D%0Ac%0D%0Ad")
+        << QStringLiteral("C");
     QTest::newRow("e-mail: no recipients")
         << message(Channel::email, {}, QStringLiteral("Hi"))
         << QStringLiteral("mailto:?subject=Team%20lunch&body=Hi") << QString();
@@ -197,7 +212,7 @@ void TestHandOver::steps_data()
     QTest::newRow("messages")
         << message(Channel::messages, anna, text)
         << QStringList{QStringLiteral("copy: Hi Anna"),
-                       QStringLiteral("open: sms:+491701234567&body=Hi%20Anna"),
+                       QStringLiteral("open: sms:+491701234567,+31612345678?body=Hi%20Anna"),
                        QStringLiteral("log: Anna Maria, Ben | Handed over: the message is ready in "
                                       "SMS. You press Send."),
                        QStringLiteral("notify: Team lunch | Ready to send in SMS. Press Send.")};
@@ -258,7 +273,7 @@ void TestHandOver::linkNoAppTakesIsAFailure()
                          QStringLiteral(". The text is on the clipboard.");
     QCOMPARE(handOver(message(Channel::messages, anna, QStringLiteral("Hi {first}"))),
              (QStringList{QStringLiteral("copy: Hi Anna"),
-                          QStringLiteral("open: sms:+491701234567&body=Hi%20Anna"),
+                          QStringLiteral("open: sms:+491701234567,+31612345678?body=Hi%20Anna"),
                           QStringLiteral("log: Anna Maria, Ben | ") + note,
                           QStringLiteral("notify: Team lunch | ") + note}));
     QVERIFY(!m_store->log().constLast().ok);

@@ -1,8 +1,8 @@
 // Sending over WhatsApp on the virtual clock. The job with a scripted sender: who is tried how,
 // in which order, with which pauses, and what each attempt leaves in the log. The planner: WhatsApp
-// jobs on the worker with `busy` covering them and one write-back on the GUI thread, hand-overs at
-// once without `busy`, and the real WhatsApp sender driving the application of the message's
-// channel.
+// jobs on the worker with `busy` covering them and each recipient written back on the GUI thread as
+// soon as it is done, hand-overs at once without `busy`, and the real WhatsApp sender driving the
+// application of the message's channel.
 
 #include "platform/PlatformWords.h"
 #include "scheduler/Planner.h"
@@ -11,11 +11,10 @@
 #include "support/PlanFiles.h"
 #include "support/ScriptedSender.h"
 #include "support/SimulatedWhatsApp.h"
+#include "support/SleepsUntilStopped.h"
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,7 +76,8 @@ private Q_SLOTS:
     void bundles_data();
     void bundles();
     void pausesAreFreshDrawsOverTheWholeRange();
-    void whatsAppRunsOnTheWorkerAndWritesBackOnce();
+    void whatsAppRunsOnTheWorkerAndWritesBackEachRecipient();
+    void eachRecipientIsInTheFileBeforeTheNextIsTried();
     void noRecipientsStillClearsBusy();
     void handOverHappensAtOnceWithoutBusy();
     void channelDrivesItsOwnApplication_data();
@@ -269,7 +269,7 @@ std::unique_ptr<Planner> TestSendJob::makePlanner(Accessibility& accessibility)
     return std::make_unique<Planner>(platform, m_folder->path());
 }
 
-void TestSendJob::whatsAppRunsOnTheWorkerAndWritesBackOnce()
+void TestSendJob::whatsAppRunsOnTheWorkerAndWritesBackEachRecipient()
 {
     Support::SimulatedWhatsApp app(m_clock);
     const auto planner = makePlanner(app);
@@ -305,14 +305,43 @@ void TestSendJob::whatsAppRunsOnTheWorkerAndWritesBackOnce()
 
     QTRY_VERIFY(!planner->busy());
     QCOMPARE(busy.count(), 2);
-    QCOMPARE(logged.count(), 1); // all three entries in one assignment
-    QCOMPARE(logWhenIdle, 4);    // appended before `busy` went back
+    QCOMPARE(logWhenIdle, 4); // all appended before `busy` went back
     QVERIFY(worker != nullptr && worker != QThread::currentThread());
     QCOMPARE(notes(planner->store().log()),
              (QStringList{QStringLiteral(": "), QStringLiteral("Anna: Sent"),
                           QStringLiteral("Ben: ") + PlatformWords::whatsAppNotOpen(),
                           QStringLiteral("Cleo: Sent")}));
     QCOMPARE(m_clock.sleeps().size(), 2u);
+}
+
+// A process that ends mid-job (the display lost, a kill) keeps every recipient already done: each
+// entry is in the file before the next recipient is tried.
+void TestSendJob::eachRecipientIsInTheFileBeforeTheNextIsTried()
+{
+    Support::SimulatedWhatsApp app(m_clock);
+    const auto planner = makePlanner(app);
+    std::atomic<int> attempts = 0;
+    QSemaphore goOn;
+    planner->setSenders([&](const QString&) -> SendJob::Sender {
+        return [&](const QString&, const std::optional<QString>&, const std::optional<QString>&) {
+            // Ben's attempt waits until the test has read the file.
+            if (++attempts == 2)
+                goOn.tryAcquire(1, 20000);
+            return std::optional<SendError>();
+        };
+    });
+    const auto inFile = [this] {
+        const auto plan = Support::readPlan(m_folder->path());
+        return plan ? notes(plan->log) : QStringList{};
+    };
+
+    planner->send(birthday(three), occurrence);
+
+    QTRY_COMPARE(inFile(), QStringList{u"Anna: Sent"_qs});
+    QCOMPARE(attempts.load(), 2);
+    goOn.release();
+    QTRY_VERIFY(!planner->busy());
+    QCOMPARE(inFile(), (QStringList{u"Anna: Sent"_qs, u"Ben: Sent"_qs, u"Cleo: Sent"_qs}));
 }
 
 void TestSendJob::noRecipientsStillClearsBusy()
@@ -377,25 +406,11 @@ void TestSendJob::channelDrivesItsOwnApplication()
         QCOMPARE(business.sent()[0].text, QStringLiteral("Happy birthday Anna!"));
 }
 
-// A clock whose sleeps last until the app quits: the job is caught between two recipients.
-class SleepsUntilQuit final : public Clock {
-public:
-    Instant now() const override { return occurrence; }
-    void sleep(double) override { qFatal("an uninterruptible sleep would hold up the quit"); }
-    void sleep(double, std::stop_token stop) override
-    {
-        std::mutex mutex;
-        std::condition_variable_any woken;
-        std::unique_lock lock(mutex);
-        woken.wait(lock, stop, [] { return false; });
-    }
-};
-
 // Quitting between two recipients: the one who got the message is logged "Sent", each one left
 // gets a failed entry, and all of it is in the file once the planner is gone.
 void TestSendJob::quittingDuringASendWritesWhatHappened()
 {
-    SleepsUntilQuit clock;
+    Support::SleepsUntilStopped clock(occurrence);
     Support::SimulatedWhatsApp app(m_clock);
     Platform platform;
     platform.clock = &clock;

@@ -14,6 +14,24 @@ void VirtualClock::sleep(double seconds)
     m_sleeps.push_back(seconds);
     if (seconds > 0)
         m_now = m_now + seconds;
+    if (m_stopAt && m_sleeps.size() == *m_stopAt) {
+        m_stop.request_stop();
+        m_stoppedAt = m_now;
+    }
+}
+
+void VirtualClock::stopAtSleep(std::size_t count, std::stop_source stop)
+{
+    std::lock_guard lock(m_mutex);
+    m_stopAt = count;
+    m_stop = std::move(stop);
+    m_stoppedAt.reset();
+}
+
+std::optional<Instant> VirtualClock::stoppedAt() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stoppedAt;
 }
 
 void VirtualClock::set(Instant instant)

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace Support {
@@ -22,11 +24,18 @@ public:
     void advance(double seconds);
     std::vector<double> sleeps() const;
     void clearSleeps();
+    // Requests `stop` at the end of the sleep that makes `count` in all, as a quit that comes
+    // while something waits; the time of that moment is kept.
+    void stopAtSleep(std::size_t count, std::stop_source stop);
+    std::optional<Instant> stoppedAt() const;
 
 private:
     mutable std::mutex m_mutex;
     Instant m_now;
     std::vector<double> m_sleeps;
+    std::optional<std::size_t> m_stopAt;
+    std::stop_source m_stop{std::nostopstate};
+    std::optional<Instant> m_stoppedAt;
 };
 
 } // namespace Support

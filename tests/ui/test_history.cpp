@@ -256,33 +256,36 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
     }
 
-    void exportsWhatIsShownAsCsv()
+    // The export holds every entry whatever the filter shows, its times sort as text, and no
+    // cell can run as a formula in a spreadsheet.
+    void exportsTheWholeHistoryAsCsv()
     {
         UiFixture f;
-        f.store().setLog(mixedLog(f));
+        QList<LogEntry> log = mixedLog(f);
+        log.append(entry(f.at(4, 9), u"=HYPERLINK(\"http://x.example\")"_qs, u"+31 6 1234"_qs,
+                         false, u"-"_qs));
+        f.store().setLog(log);
         HistoryDialog sheet(f.store());
         QVERIFY(sheet.findChild<QPushButton*>(u"exportButton"_qs));
-        pick(sheet.findChild<QComboBox*>(u"outcomeFilter"_qs), u"All outcomes"_qs);
+        pick(sheet.findChild<QComboBox*>(u"outcomeFilter"_qs), u"Handed over"_qs);
         pick(sheet.findChild<QComboBox*>(u"messageFilter"_qs), u"All messages"_qs);
+        QCOMPARE(sheet.list()->model()->rowCount(), 1);
         const QString path = f.folder.filePath(u"history.csv"_qs);
         QCOMPARE(sheet.exportTo(path), std::nullopt);
 
-        const auto read = [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-        };
-        QCOMPARE(read(),
-                 u"time,title,to,channel,outcome,note\r\n"
-                 "03-03-2025 12:00 PM,Report,Team,WhatsApp Business,Sent,Sent\r\n"
-                 "03-03-2025 11:00 AM,Birthday,Anna,WhatsApp,Not sent,\"Missed: this computer was "
-                 "asleep\nor the app was closed.\"\r\n"
-                 "03-03-2025 10:00 AM,\"Lunch, \"\"Friday\"\"\",\"Ben, Carl\",SMS,Handed over,"
-                 "Handed over: the message is ready in SMS. You press Send.\r\n"
-                 "03-03-2025 9:00 AM,Birthday,Anna,WhatsApp,Sent,Sent\r\n"_qs);
-
-        pick(sheet.findChild<QComboBox*>(u"outcomeFilter"_qs), u"Handed over"_qs);
-        QVERIFY(sheet.exportTo(path) == std::nullopt);
-        QCOMPARE(read().count(u'\n'), 2);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            QString::fromUtf8(file.readAll()),
+            u"time,title,to,channel,outcome,note\r\n"
+            "2025-03-04T09:00:00+01:00,\"'=HYPERLINK(\"\"http://x.example\"\")\",'+31 6 1234,"
+            "WhatsApp,Not sent,'-\r\n"
+            "2025-03-03T12:00:00+01:00,Report,Team,WhatsApp Business,Sent,Sent\r\n"
+            "2025-03-03T11:00:00+01:00,Birthday,Anna,WhatsApp,Not sent,\"Missed: this "
+            "computer was asleep\nor the app was closed.\"\r\n"
+            "2025-03-03T10:00:00+01:00,\"Lunch, \"\"Friday\"\"\",\"Ben, Carl\",SMS,Handed over,"
+            "Handed over: the message is ready in SMS. You press Send.\r\n"
+            "2025-03-03T09:00:00+01:00,Birthday,Anna,WhatsApp,Sent,Sent\r\n"_qs);
         QVERIFY(sheet.exportTo(f.folder.filePath(u"no/such/folder.csv"_qs)).has_value());
     }
 };

@@ -3,6 +3,7 @@
 // notice of the first close, which leaves the planner running.
 
 #include "app/QuillonVantaApp.h"
+#include "scheduler/Planner.h"
 #include "support/FakeDesktop.h"
 #include "support/UiFixture.h"
 #include "ui/history/HistoryDialog.h"
@@ -10,10 +11,12 @@
 #include "ui/window/MainWindow.h"
 #include "ui/window/StartAtLoginAction.h"
 
+#include <atomic>
 #include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -107,6 +110,43 @@ private Q_SLOTS:
         log(app.planner().store(), entries);
         QVERIFY(notices(desktop).isEmpty()); // told once the tick is over, all together
         QTRY_COMPARE(notices(desktop), expected);
+    }
+
+    // A WhatsApp send writes one recipient at a time; its failures are still one notice, told
+    // once the send has ended.
+    void aSendToSeveralPeopleIsToldOnceAtItsEnd()
+    {
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        std::atomic<int> attempts = 0;
+        QSemaphore goOn;
+        app.planner().setSenders([&](const QString&) -> SendJob::Sender {
+            return
+                [&](const QString&, const std::optional<QString>&, const std::optional<QString>&) {
+                    if (++attempts == 2)
+                        goOn.tryAcquire(1, 20000);
+                    return std::optional(SendError::notRunning());
+                };
+        });
+        PlannedMessage message = UiFixture::message(QStringLiteral("Birthday"), f.at(3, 9));
+        Recipient ben = message.recipients.constFirst();
+        ben.name = QStringLiteral("Ben");
+        message.recipients.append(ben);
+
+        app.planner().send(message, f.at(3, 9));
+        // Ann's entry is written while Ben's attempt still runs: nothing told yet.
+        QTRY_COMPARE(app.planner().store().log().size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(notices(desktop).isEmpty());
+        goOn.release();
+        QTRY_VERIFY(!app.planner().busy());
+        QTRY_VERIFY(!notices(desktop).isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(notices(desktop),
+                 QStringList{QStringLiteral("notify: Not sent: Birthday | ") +
+                             SendError::notRunning().description() + QStringLiteral(" [Show]")});
     }
 
     // A wake after many missed messages, with others due among them that go out one per tick:

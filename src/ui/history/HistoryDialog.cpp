@@ -132,7 +132,11 @@ void HistoryDialog::applyFilter()
 
 std::optional<QString> HistoryDialog::exportTo(const QString& path) const
 {
-    return DurableFile::write(path, HistoryCsv::text(m_model->shown()).toUtf8());
+    // The whole history, newest first as the sheet lists it: a filter narrows what is read here,
+    // never what is exported, so that a file never passes for the whole history when it is not.
+    QList<LogEntry> entries = m_store.log();
+    std::reverse(entries.begin(), entries.end());
+    return DurableFile::write(path, HistoryCsv::text(entries).toUtf8());
 }
 
 void HistoryDialog::exportAsked()

@@ -10,8 +10,8 @@ class QListView;
 class HistoryModel;
 
 // The history sheet: every recorded attempt, newest first, read-only. Rows appear while it is
-// open as soon as the log grows. It can be narrowed to one outcome and one message, and what it
-// shows can be exported as CSV.
+// open as soon as the log grows. It can be narrowed to one outcome and one message; the export
+// to CSV always holds the whole history, whatever the filter.
 class HistoryDialog : public QDialog {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ public:
     explicit HistoryDialog(const PlanStore& store, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
-    // Writes the rows shown to `path` as CSV; what went wrong, or none.
+    // Writes every entry of the history to `path` as CSV, newest first; what went wrong, or none.
     std::optional<QString> exportTo(const QString& path) const;
 
 private:

@@ -109,7 +109,8 @@ std::optional<SendError> WhatsAppSender::byPhone(const QString& text, const QStr
         m_accessibility.openWithoutActivating(*url, linkOpenSeconds);
 
     for (int poll = 0; poll < phonePolls; ++poll) {
-        m_clock.sleep(pollPause);
+        if (!wait(pollPause))
+            return SendError::quit();
         if (TextMatch::equivalent(composer(m_app), text) && find(m_app, sendButtonId))
             return confirmAndSend(text);
         if (timedOut)
@@ -127,12 +128,12 @@ std::optional<SendError> WhatsAppSender::byChatName(const QString& text, const Q
     revealSearchField();
     if (!typeIntoSearchField(name)) {
         clearSearch();
-        return SendError::chatNotFound(name);
+        return stoppedOr(SendError::chatNotFound(name));
     }
     const ElementRef result = pollForResult(name);
     if (!result) {
         clearSearch();
-        return SendError::chatNotFound(name);
+        return stoppedOr(SendError::chatNotFound(name));
     }
     return openChat(text, name, result);
 }
@@ -141,7 +142,8 @@ std::optional<SendError> WhatsAppSender::openChat(const QString& text, const QSt
                                                   const ElementRef& chatRow)
 {
     press(chatRow);
-    m_clock.sleep(chatOpenPause);
+    if (!wait(chatOpenPause))
+        return SendError::quit();
     const QString shown = header(m_app);
     if (!TextMatch::equivalent(shown, name)) {
         clearSearch();
@@ -162,9 +164,11 @@ std::optional<SendError> WhatsAppSender::typeIntoBox(const QString& text, const 
     press(box);
     for (int attempt = 1;; ++attempt) {
         focus(box);
-        m_clock.sleep(boxFocusPause);
+        if (!wait(boxFocusPause))
+            return SendError::quit();
         type(m_pid, text);
-        m_clock.sleep(boxTypedPause);
+        if (!wait(boxTypedPause))
+            return SendError::quit();
         if (TextMatch::equivalent(composer(m_app), text))
             return confirmAndSend(text);
         // Part or other text arrived: typing again would only add to it, so it is left there.
@@ -182,7 +186,8 @@ std::optional<SendError> WhatsAppSender::confirmAndSend(const QString& text)
     if (!sendButton)
         return SendError::notConfirmed();
     press(sendButton);
-    m_clock.sleep(afterSendPause);
+    // Send was pressed: even when quitting, the box is read once for what it shows.
+    wait(afterSendPause);
     const std::optional<QString> left = boxText(m_app);
     clearSearch();
     // A box that could not be read in time has not been seen empty.
@@ -197,7 +202,7 @@ void WhatsAppSender::clearSearch()
     if (!clear)
         return;
     press(clear);
-    m_clock.sleep(clearPause);
+    wait(clearPause);
 }
 
 ElementRef WhatsAppSender::row(const QString& name, Rows rows)
@@ -238,15 +243,18 @@ void WhatsAppSender::revealSearchField()
 bool WhatsAppSender::typeIntoSearchField(const QString& name)
 {
     for (int attempt = 0; attempt < searchAttempts; ++attempt) {
-        m_clock.sleep(beforeSearchAttempt);
+        if (!wait(beforeSearchAttempt))
+            return false;
         const ElementRef field = find(m_app, searchFieldId);
         if (!field)
             continue;
         press(field);
         focus(field);
-        m_clock.sleep(searchFocusPause);
+        if (!wait(searchFocusPause))
+            return false;
         type(m_pid, name);
-        m_clock.sleep(searchTypedPause);
+        if (!wait(searchTypedPause))
+            return false;
         const ElementRef typed = find(m_app, searchFieldId);
         if (typed && TextMatch::equivalent(value(typed), name))
             return true;
@@ -257,7 +265,8 @@ bool WhatsAppSender::typeIntoSearchField(const QString& name)
 ElementRef WhatsAppSender::pollForResult(const QString& name)
 {
     for (int poll = 0; poll < resultPolls; ++poll) {
-        m_clock.sleep(pollPause);
+        if (!wait(pollPause))
+            return nullptr;
         if (const ElementRef result = row(name, Rows::searchResults))
             return result;
     }
@@ -352,8 +361,11 @@ void WhatsAppSender::type(qint32 pid, const QString& text)
 {
     const QStringList lines = text.split(u'\n');
     for (qsizetype line = 0; line < lines.size(); ++line) {
-        for (const QString& chunk : chunks(lines[line]))
+        for (const QString& chunk : chunks(lines[line])) {
+            if (m_stop.stop_requested())
+                return;
             stroke(pid, KeyEvent{textKey, true, chunk, false}, chunkPause);
+        }
         if (line + 1 < lines.size())
             stroke(pid, KeyEvent{returnKey, true, {}, true}, lineBreakPause);
     }
@@ -364,10 +376,21 @@ void WhatsAppSender::stroke(qint32 pid, KeyEvent event, double pause)
 {
     event.down = true;
     m_accessibility.post(pid, event);
-    m_clock.sleep(pause);
+    wait(pause);
     event.down = false;
     m_accessibility.post(pid, event);
-    m_clock.sleep(pause);
+    wait(pause);
+}
+
+bool WhatsAppSender::wait(double seconds)
+{
+    m_clock.sleep(seconds, m_stop);
+    return !m_stop.stop_requested();
+}
+
+SendError WhatsAppSender::stoppedOr(SendError error) const
+{
+    return m_stop.stop_requested() ? SendError::quit() : std::move(error);
 }
 
 std::optional<RunningApplication> WhatsAppSender::running()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <QString>
+#include <stop_token>
 
 // Sends one finished text to one WhatsApp chat by driving the WhatsApp desktop application
 // through the element interface and synthetic keys, without bringing it forward. After every
@@ -16,8 +17,10 @@
 //
 // Every search walks the whole tree from the application element with a fresh six-second budget
 // and stops below depth 41. A walk that runs out of time finds nothing and leaves `timedOut` set
-// until the next send. Every wait goes through the clock. One sender serves one send job at a
-// time, on the worker thread; it blocks that thread for seconds.
+// until the next send. Every wait goes through the clock and wakes once the stop token is
+// requested (the app is quitting); a send not yet past pressing Send then gives up at once with
+// SendError::quit. One sender serves one send job at a time, on the worker thread; it blocks that
+// thread for seconds.
 class WhatsAppSender {
 public:
     using Visit = std::function<bool(const ElementRef&)>;
@@ -32,6 +35,9 @@ public:
     static constexpr double linkOpenSeconds = 5.0;
 
     WhatsAppSender(QString bundle, Accessibility& accessibility, Clock& clock);
+
+    // Requested when the app quits.
+    void setStop(std::stop_token stop) { m_stop = std::move(stop); }
 
     const QString bundle;
     Instant walkDeadline = Instant::distantFuture();
@@ -79,6 +85,10 @@ private:
     void press(const ElementRef& element);
     void focus(const ElementRef& element);
     void stroke(qint32 pid, KeyEvent event, double pause);
+    // A wait on the clock; false when it ended because the app is quitting.
+    bool wait(double seconds);
+    // `error`, or SendError::quit when the app is quitting (which is why it went wrong).
+    SendError stoppedOr(SendError error) const;
 
     std::optional<SendError> byPhone(const QString& text, const QString& phone);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
@@ -95,6 +105,7 @@ private:
 
     Accessibility& m_accessibility;
     Clock& m_clock;
+    std::stop_token m_stop;
     ElementRef m_app;
     qint32 m_pid = 0;
 };

@@ -69,7 +69,8 @@ std::optional<SendError> WhatsAppWebSender::openPage()
         }
         if (poll == pagePolls)
             return SendError::noAnswer();
-        m_clock.sleep(pollPause);
+        if (!wait(pollPause))
+            return SendError::quit();
     }
 }
 
@@ -85,7 +86,8 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
     // The link opens a new page, which the browser shows in place of the old one.
     const QString before = m_page->document().url;
     for (int poll = 0; poll < pagePolls; ++poll) {
-        m_clock.sleep(pollPause);
+        if (!wait(pollPause))
+            return SendError::quit();
         const auto found = WebPage::locate(m_accessibility, address);
         if (!std::holds_alternative<WebDocument>(found))
             continue;
@@ -121,14 +123,14 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
     QList<ElementRef> rows;
     settle([&] { return !(rows = m_page->chatRows(name)).isEmpty(); });
     if (rows.isEmpty())
-        return SendError::chatNotFound(name);
+        return stoppedOr(SendError::chatNotFound(name));
     if (rows.size() > 1)
         return SendError::severalChats(name);
 
     m_accessibility.perform(rows.front(), pressAction);
     QString shown;
     if (!settle([&] { return TextMatch::equivalent(shown = m_page->header(), name); }))
-        return SendError::wrongChat(shown);
+        return stoppedOr(SendError::wrongChat(shown));
     const ElementRef box = m_page->composer();
     if (!box)
         return SendError::chatNotFound(name);
@@ -136,11 +138,11 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
         return SendError::composerBusy();
 
     if (!focus(box))
-        return SendError::textMismatch();
+        return stoppedOr(SendError::textMismatch());
     if (!type(m_page->document().pid, text))
-        return SendError::noKeys();
+        return stoppedOr(SendError::noKeys());
     if (!settle([&] { return TextMatch::equivalent(composerText(), text); }))
-        return SendError::textMismatch();
+        return stoppedOr(SendError::textMismatch());
     return confirmAndSend(text, name);
 }
 
@@ -151,13 +153,13 @@ std::optional<SendError> WhatsAppWebSender::search(const QString& name)
     if (!field)
         return SendError::chatNotFound(name);
     if (!focus(field))
-        return SendError::chatNotFound(name);
+        return stoppedOr(SendError::chatNotFound(name));
     const qint32 pid = m_page->document().pid;
     const QString left = m_page->readBack(field);
     if (!left.isEmpty() && !erase(pid, left.toUcs4().size()))
-        return SendError::noKeys();
+        return stoppedOr(SendError::noKeys());
     if (!type(pid, name))
-        return SendError::noKeys();
+        return stoppedOr(SendError::noKeys());
     // Keys are handled after they were sent; the list follows the field.
     settle([&] { return TextMatch::equivalent(m_page->readBack(field), name); });
     return std::nullopt;
@@ -169,18 +171,29 @@ bool WhatsAppWebSender::focus(const ElementRef& field)
     m_accessibility.setBoolean(field, focusedAttribute, true);
     if (!settle([&] { return m_accessibility.hasState(field, focusedState); }))
         return false;
-    m_clock.sleep(focusPause);
-    return true;
+    return wait(focusPause);
 }
 
 bool WhatsAppWebSender::settle(const std::function<bool()>& done)
 {
     for (int poll = 0; poll < settlePolls; ++poll) {
-        m_clock.sleep(pollPause);
+        if (!wait(pollPause))
+            return false;
         if (done())
             return true;
     }
     return false;
+}
+
+bool WhatsAppWebSender::wait(double seconds)
+{
+    m_clock.sleep(seconds, m_stop);
+    return !m_stop.stop_requested();
+}
+
+SendError WhatsAppWebSender::stoppedOr(SendError error) const
+{
+    return m_stop.stop_requested() ? SendError::quit() : std::move(error);
 }
 
 std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
@@ -194,8 +207,11 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
     m_accessibility.perform(button, pressAction);
     std::optional<SendError> outcome = SendError::notConfirmed();
     for (int poll = 0; poll < settlePolls && outcome; ++poll) {
-        m_clock.sleep(pollPause);
+        // Send was pressed: when quitting, one last look tells what the page shows.
+        const bool awake = wait(pollPause);
         outcome = confirmed(text, chat);
+        if (!awake)
+            break;
     }
     return outcome;
 }
@@ -227,13 +243,15 @@ QString WhatsAppWebSender::composerText()
 bool WhatsAppWebSender::type(qint32 pid, const QString& text)
 {
     for (const char32_t character : text.toUcs4()) {
+        if (m_stop.stop_requested())
+            return false;
         const KeyEvent event =
             character == U'\n' ? KeyEvent{returnKey, true, {}, true}
                                : KeyEvent{textKey, true, QString::fromUcs4(&character, 1), false};
         if (!stroke(pid, event))
             return false;
         if (!m_accessibility.keyboardHas(character))
-            m_clock.sleep(lentKeyPause);
+            wait(lentKeyPause);
     }
     return true;
 }
@@ -244,7 +262,7 @@ bool WhatsAppWebSender::erase(qint32 pid, qsizetype count)
     if (!stroke(pid, KeyEvent{endKey, true, {}, false}))
         return false;
     for (qsizetype i = 0; i < count; ++i) {
-        if (!stroke(pid, KeyEvent{backspaceKey, true, {}, false}))
+        if (m_stop.stop_requested() || !stroke(pid, KeyEvent{backspaceKey, true, {}, false}))
             return false;
     }
     return true;

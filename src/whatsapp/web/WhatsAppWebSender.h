@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <QString>
+#include <stop_token>
 
 // Sends one finished text to one chat through WhatsApp Web in a browser: the web dialect of the
 // send procedure, beside WhatsAppSender's native one. A person's chat opens through the send
@@ -17,8 +18,10 @@
 // counts only when the box was then seen empty, the header named the chat, and the newest
 // message sent showed the text with a status past "pending".
 //
-// Every wait goes through the clock. One sender serves one send job at a time, on the worker
-// thread; it blocks that thread for seconds.
+// Every wait goes through the clock and wakes once the stop token is requested (the app is
+// quitting); a send not yet past pressing Send then gives up at once with SendError::quit, and
+// one already past it takes one last look at the page. One sender serves one send job at a time,
+// on the worker thread; it blocks that thread for seconds.
 class WhatsAppWebSender {
 public:
     static constexpr double pollPause = 0.25;
@@ -33,6 +36,9 @@ public:
     static constexpr double lentKeyPause = 0.3;
 
     WhatsAppWebSender(QString address, Accessibility& accessibility, Clock& clock);
+
+    // Requested when the app quits.
+    void setStop(std::stop_token stop) { m_stop = std::move(stop); }
 
     // WhatsApp Web's address ("https://web.whatsapp.com" unless the setting says otherwise).
     const QString address;
@@ -63,8 +69,13 @@ private:
     bool focus(const ElementRef& field);
     // Polls until `done` holds, for at most settlePolls polls; false when it never did.
     bool settle(const std::function<bool()>& done);
+    // A wait on the clock; false when it ended because the app is quitting.
+    bool wait(double seconds);
+    // `error`, or SendError::quit when the app is quitting (which is why it went wrong).
+    SendError stoppedOr(SendError error) const;
 
     Accessibility& m_accessibility;
     Clock& m_clock;
+    std::stop_token m_stop;
     std::optional<WebPage> m_page;
 };
