@@ -107,6 +107,10 @@ See quillon-vanta(1) for more.
         <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Save to apply this change.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EditorFooter</name>

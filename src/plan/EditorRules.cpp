@@ -45,6 +45,13 @@ bool emailReady(const Recipient& recipient)
     return recipient.address.contains(QLatin1Char('@'));
 }
 
+// An occurrence after the last claimed one (or the start itself, before any claim) has passed.
+bool hasPassed(const PlannedMessage& message, Instant now, const Calendar& calendar)
+{
+    const auto passed = message.next(message.lastSent.value_or(message.start - 1.0), calendar);
+    return passed && *passed <= now;
+}
+
 template <typename Check> bool everyone(const QList<Recipient>& recipients, Check check)
 {
     return !recipients.isEmpty() && std::all_of(recipients.begin(), recipients.end(), check);
@@ -167,8 +174,7 @@ QString pastStartHint(const PlannedMessage& message, Instant now, const Calendar
     // The planner's rule: of the occurrences since the last claimed one only the latest counts,
     // and it goes out only while it is at most 15 minutes late.
     const Instant claimed = message.lastSent.value_or(message.start - 1.0);
-    const auto passed = message.next(claimed, calendar);
-    const bool due = passed && *passed <= now;
+    const bool due = hasPassed(message, now, calendar);
     const auto recent =
         message.next(std::max(claimed, now - Planner::missedAfterSeconds - 0.001), calendar);
     const bool soon = due && recent && *recent <= now;
@@ -187,6 +193,13 @@ QString pastStartHint(const PlannedMessage& message, Instant now, const Calendar
         hint += QLatin1Char(' ') +
                 QCoreApplication::translate("EditorRules", "Then the message is finished.");
     return hint;
+}
+
+bool makesDue(const PlannedMessage& before, const PlannedMessage& after, Instant now,
+              const Calendar& calendar)
+{
+    return !before.paused && !after.paused && hasPassed(after, now, calendar) &&
+           !hasPassed(before, now, calendar);
 }
 
 } // namespace EditorRules

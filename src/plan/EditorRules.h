@@ -52,4 +52,10 @@ QString pickerFormat(const QLocale& locale);
 // finished. Empty while the start lies ahead.
 QString pastStartHint(const PlannedMessage& message, Instant now, const Calendar& calendar);
 
+// Whether a change would make an active message go out (or be logged as missed) at once: before
+// it, no occurrence after the last claimed one had passed; after it, one has. Such a change waits
+// for a deliberate act (Save), never applied by the edit alone. A paused message is not active.
+bool makesDue(const PlannedMessage& before, const PlannedMessage& after, Instant now,
+              const Calendar& calendar);
+
 } // namespace EditorRules

@@ -179,6 +179,60 @@ private Q_SLOTS:
         QCOMPARE(MessageOrder::sorted(messages, now, calendar), expected);
     }
 
+    // A change makes a message due at once when it puts an unclaimed occurrence in the past of an
+    // active message that had none there; 3 March 2025 10:15 is now.
+    void makesDue_data()
+    {
+        const Calendar calendar = Calendar::current();
+        const auto at = [&](int day, int hour, int minute) {
+            return Support::wall(calendar, 2025, 3, day, hour, minute);
+        };
+        PlannedMessage ahead;
+        ahead.start = at(3, 10, 19);
+        PlannedMessage sentLastWeek;
+        sentLastWeek.start = Support::wall(calendar, 2025, 2, 24, 10, 10);
+        sentLastWeek.lastSent = sentLastWeek.start;
+        QTest::addColumn<PlannedMessage>("before");
+        QTest::addColumn<PlannedMessage>("after");
+        QTest::addColumn<bool>("due");
+        PlannedMessage after = ahead;
+        after.start = at(3, 10, 11);
+        QTest::newRow("start into the past") << ahead << after << true;
+        after.start = at(2, 9, 0);
+        QTest::newRow("start long past: missed at once") << ahead << after << true;
+        after.start = at(3, 10, 30);
+        QTest::newRow("start still ahead") << ahead << after << false;
+        after = sentLastWeek;
+        after.rule = Repeat::weekly({});
+        QTest::newRow("once sent, now weekly") << sentLastWeek << after << true;
+        after.rule = Repeat::monthly();
+        QTest::newRow("once sent, now monthly") << sentLastWeek << after << false;
+        PlannedMessage paused = ahead;
+        paused.paused = true;
+        after = paused;
+        after.start = at(3, 10, 11);
+        QTest::newRow("paused before") << paused << after << false;
+        after = ahead;
+        after.start = at(3, 10, 11);
+        after.paused = true;
+        QTest::newRow("paused by the change") << ahead << after << false;
+        PlannedMessage due = ahead;
+        due.start = at(3, 10, 12);
+        after = due;
+        after.start = at(3, 10, 11);
+        QTest::newRow("due already") << due << after << false;
+    }
+
+    void makesDue()
+    {
+        QFETCH(PlannedMessage, before);
+        QFETCH(PlannedMessage, after);
+        QFETCH(bool, due);
+        const Calendar calendar = Calendar::current();
+        const Instant now = Support::wall(calendar, 2025, 3, 3, 10, 15);
+        QCOMPARE(EditorRules::makesDue(before, after, now, calendar), due);
+    }
+
     // The cached keys equal fresh ones through edits, additions, deletions and time passing,
     // and an edit of one message recomputes only that one.
     void cachedKeysEqualFreshOnes()

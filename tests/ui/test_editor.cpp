@@ -388,10 +388,12 @@ private Q_SLOTS:
         auto* picker = e.get<QDateTimeEdit>("startPicker");
         QCOMPARE(picker->dateTime().time(), QTime(9, 0));
         picker->setDateTime(QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::UTC));
+        QTest::keyClick(picker, Qt::Key_Return);
         // 02:30 does not exist on the spring-forward day in Amsterdam: 03:00 does.
         QCOMPARE(e.message().start, Support::wall(f.calendar, 2025, 3, 30, 3, 0, 0));
         QCOMPARE(picker->dateTime().time(), QTime(3, 0));
         picker->setDateTime(QDateTime(QDate(2025, 4, 1), QTime(18, 45), Qt::UTC));
+        QTest::keyClick(picker, Qt::Key_Return);
         QCOMPARE(e.message().start, Support::wall(f.calendar, 2025, 4, 1, 18, 45, 0));
         QCOMPARE(e.get<QCheckBox>("pausedToggle")->isChecked(), false);
         e.get<QCheckBox>("pausedToggle")->click();

@@ -181,8 +181,11 @@ private Q_SLOTS:
         picker->setFocus();
         picker->setCurrentSection(QDateTimeEdit::AmPmSection);
         QTest::keyClick(picker, Qt::Key_P);
+        QCOMPARE(picker->time(), QTime(21, 0));
+        QTest::keyClick(picker, Qt::Key_Return);
         QCOMPARE(w.f.store().messages()[0].start, f.at(4, 21));
         QTest::keyClick(picker, Qt::Key_A);
+        QTest::keyClick(picker, Qt::Key_Return);
         QCOMPARE(w.f.store().messages()[0].start, f.at(4, 9));
     }
 

@@ -17,12 +17,12 @@
 #include "ui/editor/Stepper.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
+#include "ui/style/WheelGuard.h"
 
 #include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,14 +43,6 @@ constexpr int everyNMinimum = 2;
 constexpr int everyNMaximum = 60;
 // Past this the form stops growing: longer lines are harder to read.
 constexpr int readableWidth = 720;
-
-// The date picker carries a wall time of the user's calendar in a zone-free QDateTime, so
-// that Qt's own zone rules never move it.
-QDateTime shown(const Calendar::WallTime& wall)
-{
-    return QDateTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute),
-                     Qt::UTC);
-}
 
 void setText(QLineEdit* field, const QString& text)
 {
@@ -148,6 +140,7 @@ QWidget* Editor::buildGeneral()
     m_title->setObjectName(QStringLiteral("titleField"));
     m_channel = new QComboBox;
     m_channel->setObjectName(QStringLiteral("channelPicker"));
+    WheelGuard::apply(m_channel);
     for (Channel channel : Channels::allCases)
         m_channel->addItem(PlatformWords::channelName(channel));
 
@@ -223,7 +216,7 @@ QWidget* Editor::buildMessage()
     layout->addWidget(m_preview);
     connect(m_previewToggle, &QToolButton::toggled, this, [this](bool on) {
         m_preview->setVisible(on);
-        if (const PlannedMessage* current = m_session.message())
+        if (const std::optional<PlannedMessage> current = m_session.shown())
             refreshAids(*current);
     });
     layout->addWidget(TextStyles::hint(tr("{first} and {name} are replaced with each person's "
@@ -245,6 +238,7 @@ QWidget* Editor::buildWhen()
 
     m_repeatPicker = new QComboBox;
     m_repeatPicker->setObjectName(QStringLiteral("repeatPicker"));
+    WheelGuard::apply(m_repeatPicker);
     for (int kind = 0; kind < RepeatChoice::kindCount; ++kind)
         m_repeatPicker->addItem(RepeatChoice::text(kind));
 
@@ -298,9 +292,9 @@ QWidget* Editor::buildWhen()
     m_nextTimes = new NextTimesView;
     m_whenForm->addRow(m_nextTimes);
     connect(m_nextTimes, &NextTimesView::startRequested, this,
-            [this](Instant start) { m_session.edit([&](PlannedMessage& m) { m.start = start; }); });
+            [this](Instant start) { editWhen([&](PlannedMessage& m) { m.start = start; }); });
 
-    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &Editor::startEdited);
+    connect(m_start, &EditorStartPicker::committed, this, &Editor::startEdited);
     connect(m_repeatPicker, &QComboBox::currentIndexChanged, this,
             [this](int kind) { setRepeat([&](RepeatChoice& repeat) { repeat.kind = kind; }); });
     connect(m_stepper, &Stepper::stepped, this, [this](std::int64_t n) {
@@ -318,6 +312,7 @@ void Editor::bind(const QUuid& id, bool isNew)
     const bool another = id != m_session.id();
     m_session.open(id, isNew);
     if (another) {
+        m_start->forget();
         if (const PlannedMessage* m = m_session.message())
             m_repeat.load(m->rule);
     }
@@ -389,31 +384,33 @@ void Editor::setRepeat(const std::function<void(RepeatChoice&)>& change)
 void Editor::storeRule()
 {
     const Repeat rule = m_repeat.rule();
-    m_session.edit([&](PlannedMessage& m) { m.rule = rule; });
+    editWhen([&](PlannedMessage& m) { m.rule = rule; });
+}
+
+void Editor::editWhen(const std::function<void(PlannedMessage&)>& change)
+{
+    if (!m_session.edit(change))
+        refresh();
 }
 
 void Editor::startEdited()
 {
-    const PlannedMessage* current = m_session.message();
+    const std::optional<PlannedMessage> current = m_session.shown();
     if (!current)
         return;
-    const Calendar calendar = Calendar::current();
-    auto wall = calendar.wallTime(current->start).value_or(Calendar::WallTime{});
-    const QDateTime picked = m_start->dateTime();
-    wall.year = picked.date().year();
-    wall.month = picked.date().month();
-    wall.day = picked.date().day();
-    wall.hour = picked.time().hour();
-    wall.minute = picked.time().minute();
     // The picker shows hours and minutes; the seconds stay as they were.
-    if (const auto start = calendar.instant(wall))
-        m_session.edit([&](PlannedMessage& m) { m.start = *start; });
-    else
-        refresh();
+    if (const auto start = m_start->picked(current->start, Calendar::current())) {
+        editWhen([&](PlannedMessage& m) { m.start = *start; });
+        return;
+    }
+    m_start->forget();
+    refresh();
 }
 
 void Editor::save()
 {
+    // Ctrl+S may come while the date field is being edited: what it shows is meant.
+    startEdited();
     if (m_session.save(m_repeat.rule()))
         Q_EMIT saved(m_session.id());
 }
@@ -425,7 +422,7 @@ void Editor::sendNow()
 
 void Editor::refresh()
 {
-    const PlannedMessage* current = m_session.message();
+    const std::optional<PlannedMessage> current = m_session.shown();
     if (!current)
         return;
     const PlannedMessage& m = *current;
@@ -445,13 +442,7 @@ void Editor::refresh()
         const QSignalBlocker blocker(m_text);
         m_text->setPlainText(m.text);
     }
-    if (const auto wall = Calendar::current().wallTime(m.start)) {
-        const QDateTime picked = shown(*wall);
-        if (m_start->dateTime() != picked) {
-            const QSignalBlocker blocker(m_start);
-            m_start->setDateTime(picked);
-        }
-    }
+    m_start->showStart(m.start, Calendar::current());
     if (m_paused->isChecked() != m.paused) {
         const QSignalBlocker blocker(m_paused);
         m_paused->setChecked(m.paused);
@@ -466,7 +457,9 @@ void Editor::refreshAids(const PlannedMessage& m)
     const Calendar calendar = Calendar::current();
     const Instant now = m_session.now();
     m_nextTimes->display(m, now, calendar);
-    const QString past = EditorRules::pastStartHint(m, now, calendar);
+    QString past = EditorRules::pastStartHint(m, now, calendar);
+    if (m_session.holds())
+        past += QLatin1Char(' ') + tr("Save to apply this change.");
     m_pastHint->setText(past);
     m_whenForm->setRowVisible(m_pastHint, !past.isEmpty());
     if (m_previewToggle->isChecked())

@@ -14,7 +14,6 @@ class PlanStore;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,7 @@ class FilledPreviewView;
 class QScrollArea;
 class EditorFooter;
 class EditorRecipientList;
+class EditorStartPicker;
 class Stepper;
 
 // The detail pane: one planned message as a form, edited in place through an EditorSession,
@@ -63,6 +63,9 @@ protected:
 
 private:
     void setRepeat(const std::function<void(RepeatChoice&)>& change);
+    // A change of the start or the rule, which the session may hold until Save: the form shows
+    // it either way.
+    void editWhen(const std::function<void(PlannedMessage&)>& change);
     void storeRule();
 
     void refresh();
@@ -99,7 +102,7 @@ private:
     QToolButton* m_previewToggle = nullptr;
     FilledPreviewView* m_preview = nullptr;
     QFormLayout* m_whenForm = nullptr;
-    QDateTimeEdit* m_start = nullptr;
+    EditorStartPicker* m_start = nullptr;
     QLabel* m_pastHint = nullptr;
     QComboBox* m_repeatPicker = nullptr;
     Stepper* m_stepper = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/editor/EditorSession.h"
 
+#include "model/Calendar.h"
 #include "plan/EditorRules.h"
 #include "platform/Clock.h"
 #include "platform/SystemClock.h"
@@ -12,6 +13,8 @@ EditorSession::EditorSession(Planner& planner) : m_planner(planner), m_store(pla
 
 void EditorSession::open(const QUuid& id, bool isNew)
 {
+    if (id != m_id)
+        m_held.reset();
     m_id = id;
     m_isNew = isNew;
 }
@@ -24,21 +27,50 @@ const PlannedMessage* EditorSession::message() const
     return found == messages.cend() ? nullptr : &*found;
 }
 
+std::optional<PlannedMessage> EditorSession::shown() const
+{
+    const PlannedMessage* current = message();
+    return current ? std::optional(withHeld(*current)) : std::nullopt;
+}
+
+PlannedMessage EditorSession::withHeld(PlannedMessage message) const
+{
+    if (m_held) {
+        message.start = m_held->start;
+        message.rule = m_held->rule;
+    }
+    return message;
+}
+
 Instant EditorSession::now() const
 {
     Clock* clock = m_planner.platform().clock;
     return (clock ? *clock : SystemClock::shared()).now();
 }
 
-void EditorSession::edit(const std::function<void(PlannedMessage&)>& change)
+bool EditorSession::edit(const std::function<void(PlannedMessage&)>& change)
 {
     const PlannedMessage* current = message();
     if (!current)
-        return;
-    PlannedMessage changed = *current;
+        return false;
+    PlannedMessage changed = withHeld(*current);
     change(changed);
+    m_held.reset();
+    // The other fields of the change go to the plan at once; the start and rule wait.
+    if (EditorRules::makesDue(*current, changed, now(), Calendar::current())) {
+        m_held = Held{changed.start, changed.rule};
+        changed.start = current->start;
+        changed.rule = current->rule;
+    }
     if (changed == *current)
-        return;
+        return false;
+    assign(std::move(changed));
+    return true;
+}
+
+void EditorSession::assign(PlannedMessage changed)
+{
+    const PlannedMessage* current = message();
     QList<PlannedMessage> messages = m_store.messages();
     messages[current - m_store.messages().constData()] = std::move(changed);
     m_store.setMessages(std::move(messages));
@@ -56,12 +88,16 @@ void EditorSession::editRecipient(const QUuid& id, const std::function<void(Reci
 
 bool EditorSession::save(const Repeat& rule)
 {
-    const PlannedMessage* current = message();
-    if (!current || !EditorRules::canSave(*current))
+    std::optional<PlannedMessage> saved = shown();
+    if (!saved || !EditorRules::canSave(*saved))
         return false;
-    edit([&](PlannedMessage& m) { m.rule = rule; });
+    // Save is the deliberate act: what was held goes to the plan, due at once or not.
+    m_held.reset();
+    saved->rule = rule;
     if (m_isNew)
-        edit([](PlannedMessage& m) { m.paused = false; });
+        saved->paused = false;
+    if (*saved != *message())
+        assign(std::move(*saved));
     return true;
 }
 

@@ -1,8 +1,12 @@
 #include "ui/editor/EditorStartPicker.h"
 
 #include "plan/EditorRules.h"
+#include "ui/style/WheelGuard.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -19,6 +23,45 @@ EditorStartPicker::EditorStartPicker(QWidget* parent) : QDateTimeEdit(parent)
     setTimeSpec(Qt::UTC);
     setCalendarPopup(true);
     setDisplayFormat(EditorRules::pickerFormat(locale()));
+    WheelGuard::apply(this);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &EditorStartPicker::committed);
+    // The popup steps the date with each day the arrows reach and puts the old one back when
+    // cancelled as it hides: the value is read once that is over.
+    calendarWidget()->window()->installEventFilter(this);
+}
+
+bool EditorStartPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == calendarWidget()->window())
+        QMetaObject::invokeMethod(this, &EditorStartPicker::committed, Qt::QueuedConnection);
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void EditorStartPicker::showStart(Instant start, const Calendar& calendar)
+{
+    const auto wall = calendar.wallTime(start);
+    if (!wall)
+        return;
+    // A zone-free QDateTime, so that Qt's own zone rules never move the wall time.
+    const QDateTime stored(QDate(wall->year, wall->month, wall->day),
+                           QTime(wall->hour, wall->minute), Qt::UTC);
+    if (stored == m_stored)
+        return;
+    m_stored = stored;
+    const QSignalBlocker blocker(this);
+    setDateTime(stored);
+}
+
+std::optional<Instant> EditorStartPicker::picked(Instant current, const Calendar& calendar) const
+{
+    auto wall = calendar.wallTime(current).value_or(Calendar::WallTime{});
+    const QDateTime shown = dateTime();
+    wall.year = shown.date().year();
+    wall.month = shown.date().month();
+    wall.day = shown.date().day();
+    wall.hour = shown.time().hour();
+    wall.minute = shown.time().minute();
+    return calendar.instant(wall);
 }
 
 void EditorStartPicker::keyPressEvent(QKeyEvent* event)

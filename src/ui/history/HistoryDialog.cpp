@@ -7,6 +7,7 @@
 #include "ui/history/HistoryModel.h"
 #include "ui/style/Symbols.h"
 #include "ui/style/TextStyles.h"
+#include "ui/style/WheelGuard.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -41,6 +42,7 @@ HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
     done->setDefault(false);
 
     m_outcome->setObjectName(QStringLiteral("outcomeFilter"));
+    WheelGuard::apply(m_outcome);
     m_outcome->setAccessibleName(tr("Show outcome"));
     m_outcome->addItem(tr("All outcomes"));
     for (HistoryOutcome outcome :
@@ -51,6 +53,7 @@ HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
                            QVariant::fromValue(outcome));
     }
     m_message->setObjectName(QStringLiteral("messageFilter"));
+    WheelGuard::apply(m_message);
     m_message->setAccessibleName(tr("Show message"));
     m_message->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_message->setMinimumContentsLength(16);

@@ -4,6 +4,7 @@
 #include "platform/PlatformWords.h"
 #include "ui/import/ImportLoader.h"
 #include "ui/import/ImportPreviewModel.h"
+#include "ui/style/WheelGuard.h"
 
 #include <array>
 #include <QCheckBox>
@@ -84,6 +85,7 @@ void ImportPreviewDialog::build()
         box->setObjectName(QString::fromLatin1(name));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(18);
+        WheelGuard::apply(box);
         return box;
     };
     m_name = combo("nameColumn");
@@ -105,6 +107,7 @@ void ImportPreviewDialog::build()
     m_time = new QTimeEdit(QTime(9, 0), page);
     m_time->setObjectName(QStringLiteral("birthdayTime"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    WheelGuard::apply(m_time);
     birthdayRow->addWidget(m_birthdays);
     birthdayRow->addWidget(m_time);
     birthdayRow->addStretch(1);

@@ -128,9 +128,18 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     // The plan's undo wins over a text field's own, which would undo one key at a time.
     qApp->installEventFilter(this);
     refreshActions();
+    // The window opens with the focus in the list: left to Qt it would fall on the first button,
+    // which may be the banner's, and a typed space would switch the desktop's accessibility on.
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Closing moves the focus, and a field that applies its value then changes the plan: the
+    // news must not reach this window while it is half gone.
+    disconnect(&m_planner.store(), nullptr, this, nullptr);
+    disconnect(&m_planner, nullptr, this, nullptr);
+}
 
 QSize MainWindow::minimumWithin(const QSize& available)
 {
@@ -333,8 +342,7 @@ void MainWindow::rowMenu(const QPoint& at)
         const PlannedMessage message = m_model->messageAt(m_model->rowOf(*id));
         menu.addAction(m_actions->duplicate);
         menu.addAction(message.paused ? m_actions->resume : m_actions->pause);
-        QAction* send = menu.addAction(tr("Send now"), this,
-                                       [this, message] { m_planner.send(message, now()); });
+        QAction* send = menu.addAction(tr("Send now"), this, [this, id = *id] { sendNow(id); });
         send->setEnabled(EditorRules::canSend(message, m_planner.busy()));
     } else {
         menu.addActions({m_actions->pause, m_actions->resume});
@@ -342,6 +350,20 @@ void MainWindow::rowMenu(const QPoint& at)
     menu.addSeparator();
     menu.addAction(m_actions->remove);
     menu.exec(m_list->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::sendNow(const QUuid& id)
+{
+    // Checked again when chosen: a send may have begun, or the message changed, while the menu
+    // was open, and a second WhatsApp job would take over the first one's bookkeeping.
+    const auto& messages = m_planner.store().messages();
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+                                    [&](const PlannedMessage& m) { return m.id == id; });
+    if (found == messages.cend() || !EditorRules::canSend(*found, m_planner.busy()))
+        return;
+    // A copy: sending may assign the store, which would pull the element from under us.
+    const PlannedMessage message = *found;
+    m_planner.send(message, now());
 }
 
 void MainWindow::saved(const QUuid& id)

@@ -101,6 +101,7 @@ private:
     void selectionChanged();
     void requestFeature();
     void rowMenu(const QPoint& at);
+    void sendNow(const QUuid& id);
     void focusList();
     void focusEditor();
     void refreshActions();
