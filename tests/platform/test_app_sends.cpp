@@ -14,6 +14,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The real app over that data folder, offscreen, its output shown with the test's.
+void start(QProcess& app, const QString& dataFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QVN_DATA_DIR"_s, dataFolder);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(QV_APP));
+}
+
+} // namespace
+
 class TestAppSends : public QObject {
     Q_OBJECT
 
@@ -35,12 +50,7 @@ private Q_SLOTS:
         QVERIFY(Support::writePlan(data.path(), {{birthday}, {}}));
 
         QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QVN_DATA_DIR"_s, data.path());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QStringLiteral(QV_APP));
+        start(app, data.path());
         QVERIFY(app.waitForStarted());
 
         const auto sent = [&] {
@@ -88,12 +98,7 @@ private Q_SLOTS:
         QVERIFY(Support::writePlan(data.path(), {{party}, {}}));
 
         QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QVN_DATA_DIR"_s, data.path());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QStringLiteral(QV_APP));
+        start(app, data.path());
         QVERIFY(app.waitForStarted());
 
         // The first recipient has the message; the job pauses 4 to 9 seconds before the next.
