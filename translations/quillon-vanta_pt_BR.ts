@@ -177,7 +177,7 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
     <message>
         <source>Each person needs a number with country code; each group needs its name.</source>
-        <translation>Cada pessoa precisa de um número com código do país; cada grupo, do nome dele.</translation>
+        <translation>Cada pessoa precisa de um número com código do país, e cada grupo, do seu nome.</translation>
     </message>
     <message>
         <source>At the time, the message is copied and you get a notice: paste it into Instagram, TikTok, YouTube or any app and post it.</source>
@@ -185,7 +185,7 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
     <message>
         <source>At the time, %1 opens with the message ready and you press Send.</source>
-        <translation>Na hora marcada, %1 abre com a mensagem pronta e é só clicar em Enviar.</translation>
+        <translation>Na hora marcada, o app de %1 abre com a mensagem pronta, e é só clicar em Enviar.</translation>
     </message>
     <message>
         <source>Add another person or group</source>
@@ -232,7 +232,7 @@ Veja quillon-vanta(1) para mais detalhes.
     <name>EmptyState</name>
     <message>
         <source>Write it now. It goes out on time.</source>
-        <translation>Escreva agora. Ela sai na hora certa.</translation>
+        <translation>Escreva agora. A mensagem sai na hora certa.</translation>
     </message>
     <message>
         <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
@@ -475,7 +475,7 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
     <message>
         <source>Becomes</source>
-        <translation>Lida como</translation>
+        <translation>Resultado</translation>
     </message>
     <message>
         <source>First time</source>
@@ -869,7 +869,7 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     </message>
     <message>
         <source>Deleted “%1”.</source>
-        <translation>“%1” excluída.</translation>
+        <translation>Mensagem “%1” excluída.</translation>
     </message>
     <message>
         <source>Deleted %1 messages.</source>

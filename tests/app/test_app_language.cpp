@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::newRow("sidebar heading") << u"plannedHeader"_s << u"Programadas"_s;
         QTest::newRow("permission button") << u"openPermission"_s << u"Abrir a permissão"_s;
         QTest::newRow("empty title")
-            << u"emptyTitle"_s << u"Escreva agora. Ela sai na hora certa."_s;
+            << u"emptyTitle"_s << u"Escreva agora. A mensagem sai na hora certa."_s;
         QTest::newRow("empty body")
             << u"emptyBody"_s
             << u"Clique em + para programar uma mensagem ou importe uma lista de nomes, números "
