@@ -5,6 +5,7 @@
 #include "app/QuillonVantaApp.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "app/Translations.h"
 #include "model/Calendar.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
@@ -73,6 +74,7 @@ int run(int argc, char* argv[], const WindowOpened& opened)
     std::vector<char*> withClass = CommandLine::withWindowClass(argc, argv);
     int count = int(withClass.size()) - 1;
     QApplication qapp(count, withClass.data());
+    Translations::install();
     QApplication::setApplicationName(QStringLiteral("Quillon Vanta"));
     QApplication::setDesktopFileName(QLatin1String(CommandLine::appId));
     const QStringList arguments = CommandLine::withoutWindowClass(QApplication::arguments());

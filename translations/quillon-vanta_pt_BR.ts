@@ -1,0 +1,970 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>AppStart</name>
+    <message>
+        <source>Quillon Vanta is already running with the plan in %1, but it did not answer. Nothing was started.
+</source>
+        <translation>O Quillon Vanta já está em execução com a programação em %1, mas não respondeu. Nada foi iniciado.
+</translation>
+    </message>
+    <message>
+        <source>Quillon Vanta did not start: it cannot tell whether it is already running with the plan in %1 (%2), and two running at once could send a message twice.
+</source>
+        <translation>O Quillon Vanta não foi iniciado: não é possível saber se ele já está em execução com a programação em %1 (%2), e dois em execução ao mesmo tempo poderiam enviar uma mensagem duas vezes.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
+                     [--background]
+       quillon-vanta --list [--json]
+Plans messages and sends them on time.
+
+  -selectFirst     Select the first message of the list.
+  -select &lt;title&gt;  Select the first message with this title.
+  -showLog         Open the history.
+  --new-message    Open the window on a new message, in the copy of the app that
+                   runs already if there is one.
+  --background     Run without opening the window, as when started at login;
+                   starting the app again opens it.
+  --list           Print the planned messages in order of their next time (next
+                   time, title, channel, recipients, paused; separated by tabs)
+                   and exit. It only reads the plan, so it is safe while the app
+                   runs.
+  --list --json    The same as a JSON array.
+  -h, --help       Show this help and exit.
+  -v, --version    Show the version and exit.
+
+Environment:
+  QVN_DATA_DIR              The folder of the plan, instead of
+                            $XDG_DATA_HOME/QuillonVanta.
+  QVN_WHATSAPP_ID           The application ids of the WhatsApp client, separated
+                            by commas.
+  QVN_WHATSAPP_BUSINESS_ID  The same for WhatsApp Business.
+
+See quillon-vanta(1) for more.
+</source>
+        <translation>Uso: quillon-vanta [-selectFirst] [-select &lt;título&gt;] [-showLog] [--new-message]
+                   [--background]
+     quillon-vanta --list [--json]
+Programa mensagens e as envia na hora certa.
+
+  -selectFirst     Seleciona a primeira mensagem da lista.
+  -select &lt;título&gt; Seleciona a primeira mensagem com este título.
+  -showLog         Abre o histórico.
+  --new-message    Abre a janela com uma mensagem nova, na cópia do app que já
+                   estiver em execução, se houver uma.
+  --background     Executa sem abrir a janela, como ao iniciar com a sessão;
+                   abrir o app de novo mostra a janela.
+  --list           Mostra as mensagens programadas na ordem do próximo envio
+                   (próximo envio, título, canal, destinatários, pausada;
+                   separados por tabulações) e sai. Só lê a programação, então
+                   pode ser usado com o app em execução.
+  --list --json    O mesmo, como um array JSON.
+  -h, --help       Mostra esta ajuda e sai.
+  -v, --version    Mostra a versão e sai.
+
+Variáveis de ambiente:
+  QVN_DATA_DIR              A pasta da programação, em vez de
+                            $XDG_DATA_HOME/QuillonVanta.
+  QVN_WHATSAPP_ID           Os ids de aplicativo do cliente do WhatsApp,
+                            separados por vírgulas.
+  QVN_WHATSAPP_BUSINESS_ID  O mesmo para o WhatsApp Business.
+
+Veja quillon-vanta(1) para mais detalhes.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Editor</name>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Title (only you see it)</source>
+        <translation>Título (só você vê)</translation>
+    </message>
+    <message>
+        <source>Send through</source>
+        <translation>Enviar por</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Prévia</translation>
+    </message>
+    <message>
+        <source>{first} and {name} are replaced with each person&apos;s name; {date} and {day} with the day it is sent.</source>
+        <translation>{first} e {name} são substituídos pelo nome de cada pessoa; {date} e {day}, pelo dia do envio.</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausada</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Data e hora</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Quando</translation>
+    </message>
+    <message>
+        <source>Save to apply this change.</source>
+        <translation>Salve para aplicar esta alteração.</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>A cada %1 dias</translation>
+    </message>
+    <message>
+        <source>Save message</source>
+        <translation>Salvar mensagem</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+</context>
+<context>
+    <name>EditorFooter</name>
+    <message>
+        <source>Send now</source>
+        <translation>Enviar agora</translation>
+    </message>
+    <message>
+        <source>A new message stays paused until you press Save message.</source>
+        <translation>Uma mensagem nova fica pausada até você clicar em Salvar mensagem.</translation>
+    </message>
+    <message>
+        <source>Save message</source>
+        <translation>Salvar mensagem</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Salvar alterações</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+</context>
+<context>
+    <name>EditorRules</name>
+    <message>
+        <source>Each address needs an @.</source>
+        <translation>Cada endereço precisa de um @.</translation>
+    </message>
+    <message>
+        <source>Each person needs a number with country code; each group needs its name.</source>
+        <translation>Cada pessoa precisa de um número com código do país, e cada grupo, do seu nome.</translation>
+    </message>
+    <message>
+        <source>At the time, the message is copied and you get a notice: paste it into Instagram, TikTok, YouTube or any app and post it.</source>
+        <translation>Na hora marcada, a mensagem é copiada e você recebe um aviso: cole-a no Instagram, TikTok, YouTube ou em qualquer app e publique.</translation>
+    </message>
+    <message>
+        <source>At the time, %1 opens with the message ready and you press Send.</source>
+        <translation>Na hora marcada, o app de %1 abre com a mensagem pronta, e é só clicar em Enviar.</translation>
+    </message>
+    <message>
+        <source>Add another person or group</source>
+        <translation>Adicionar outra pessoa ou grupo</translation>
+    </message>
+    <message>
+        <source>Add another address</source>
+        <translation>Adicionar outro endereço</translation>
+    </message>
+    <message>
+        <source>Group name, exactly as in WhatsApp</source>
+        <translation>Nome do grupo, exatamente como no WhatsApp</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>Endereço de e-mail</translation>
+    </message>
+    <message>
+        <source>Number with country code</source>
+        <translation>Número com código do país</translation>
+    </message>
+    <message>
+        <source>This time has passed: the message is finished.</source>
+        <translation>Este horário já passou: a mensagem está concluída.</translation>
+    </message>
+    <message>
+        <source>This time has passed: it goes out at once.</source>
+        <translation>Este horário já passou: ela será enviada imediatamente.</translation>
+    </message>
+    <message>
+        <source>This time has passed: it will be logged as missed, not sent.</source>
+        <translation>Este horário já passou: ela será registrada como perdida, e não enviada.</translation>
+    </message>
+    <message>
+        <source>Then the message is finished.</source>
+        <translation>Depois disso, a mensagem está concluída.</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyState</name>
+    <message>
+        <source>Write it now. It goes out on time.</source>
+        <translation>Escreva agora. A mensagem sai na hora certa.</translation>
+    </message>
+    <message>
+        <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
+        <translation>Clique em + para programar uma mensagem ou importe uma lista de nomes, números e datas.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Show outcome</source>
+        <translation>Mostrar resultado</translation>
+    </message>
+    <message>
+        <source>All outcomes</source>
+        <translation>Todos os resultados</translation>
+    </message>
+    <message>
+        <source>Not sent or missed</source>
+        <translation>Não enviadas ou perdidas</translation>
+    </message>
+    <message>
+        <source>Show message</source>
+        <translation>Mostrar mensagem</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent yet.</source>
+        <translation>Nada foi enviado ainda.</translation>
+    </message>
+    <message>
+        <source>Nothing matches this filter.</source>
+        <translation>Nada corresponde a este filtro.</translation>
+    </message>
+    <message>
+        <source>All messages</source>
+        <translation>Todas as mensagens</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sem título</translation>
+    </message>
+    <message>
+        <source>Export History</source>
+        <translation>Exportar histórico</translation>
+    </message>
+    <message>
+        <source>Quillon Vanta history.csv</source>
+        <translation>Histórico do Quillon Vanta.csv</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Arquivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The history could not be exported: %1</source>
+        <translation>Não foi possível exportar o histórico: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOutcomes</name>
+    <message>
+        <source>Sent</source>
+        <translation>Enviada</translation>
+    </message>
+    <message>
+        <source>Handed over</source>
+        <translation>Repassada</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>Não enviada</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFlow</name>
+    <message>
+        <source>Import a list</source>
+        <translation>Importar uma lista</translation>
+    </message>
+    <message>
+        <source>Comma-separated, tab-separated or plain text (*.csv *.tsv *.tab *.txt *.text)</source>
+        <translation>Separado por vírgulas, por tabulações ou texto simples (*.csv *.tsv *.tab *.txt *.text)</translation>
+    </message>
+    <message>
+        <source>Imported %1 messages (left out: %2; dates not read: %3).</source>
+        <translation>%1 mensagens importadas (deixadas de fora: %2; datas não lidas: %3).</translation>
+    </message>
+    <message>
+        <source> They are on; open each to check it.</source>
+        <translation> Elas estão ativas; abra cada uma para conferir.</translation>
+    </message>
+    <message>
+        <source> They are paused; open each, check it, and switch it on.</source>
+        <translation> Elas estão pausadas; abra cada uma, confira e ative.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewDialog</name>
+    <message>
+        <source>Import %1</source>
+        <translation>Importar %1</translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <translation>Lendo “%1”…</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Endereço:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Mensagem:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>Send by:</source>
+        <translation>Enviar por:</translation>
+    </message>
+    <message>
+        <source>Birthdays: every year at</source>
+        <translation>Aniversários: todo ano às</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Codificação:</translation>
+    </message>
+    <message>
+        <source>Add them paused</source>
+        <translation>Adicionar pausadas</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Coluna %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>Given + Family name</source>
+        <translation>Nome + Sobrenome</translation>
+    </message>
+    <message>
+        <source>Import %1 messages</source>
+        <translation>Importar %1 mensagens</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows ticked.</source>
+        <translation>%1 de %2 linhas marcadas.</translation>
+    </message>
+    <message>
+        <source>Import a list</source>
+        <translation>Importar uma lista</translation>
+    </message>
+    <message>
+        <source>Add %1 messages to the plan?</source>
+        <translation>Adicionar %1 mensagens à programação?</translation>
+    </message>
+    <message>
+        <source>Every message is kept in one plan file, so a plan this large makes every start and every change slower.</source>
+        <translation>Todas as mensagens ficam em um único arquivo de programação; uma programação deste tamanho deixa cada início e cada alteração mais lentos.</translation>
+    </message>
+    <message>
+        <source>Add Them</source>
+        <translation>Adicionar</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>No name or address</source>
+        <translation>Sem nome ou endereço</translation>
+    </message>
+    <message>
+        <source>Not an e-mail address</source>
+        <translation>Não é um endereço de e-mail</translation>
+    </message>
+    <message>
+        <source>Not a number for %1</source>
+        <translation>Não é um número de %1</translation>
+    </message>
+    <message>
+        <source>Already planned</source>
+        <translation>Já programada</translation>
+    </message>
+    <message>
+        <source>Date not read</source>
+        <translation>Data não lida</translation>
+    </message>
+    <message>
+        <source>No message text</source>
+        <translation>Sem texto de mensagem</translation>
+    </message>
+    <message>
+        <source>%1, every year</source>
+        <translation>%1, todo ano</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Becomes</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>First time</source>
+        <translation>Primeiro envio</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problema</translation>
+    </message>
+</context>
+<context>
+    <name>ListCommand</name>
+    <message>
+        <source>No planned messages.
+</source>
+        <translation>Nenhuma mensagem programada.
+</translation>
+    </message>
+    <message>
+        <source>no next time</source>
+        <translation>sem próximo envio</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(sem título)</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausada</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a folder, a device or a pipe)</source>
+        <translation>não é um arquivo comum (é uma pasta, um dispositivo ou um pipe)</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>é maior que %1 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2
+</source>
+        <translation>Não foi possível ler %1: %2
+</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2%3
+</source>
+        <translation>Não foi possível ler %1: %2%3
+</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quillon Vanta</source>
+        <translation>Quillon Vanta</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>importação</translation>
+    </message>
+    <message>
+        <source>Send now</source>
+        <translation>Enviar agora</translation>
+    </message>
+</context>
+<context>
+    <name>MessageCommands</name>
+    <message>
+        <source>New message</source>
+        <translation>Nova mensagem</translation>
+    </message>
+    <message>
+        <source>New Message</source>
+        <translation>nova mensagem</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (cópia)</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>duplicação</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>pausa</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>retomada</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>exclusão</translation>
+    </message>
+</context>
+<context>
+    <name>MessageListModel</name>
+    <message>
+        <source>%1, needs attention</source>
+        <translation>%1, precisa de atenção</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOrder</name>
+    <message>
+        <source>Next up</source>
+        <translation>A seguir</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Em pausa</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Concluída</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sem título</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Próximo envio: %1</translation>
+    </message>
+</context>
+<context>
+    <name>NextTimesView</name>
+    <message>
+        <source>No further times: the message will not be sent again.</source>
+        <translation>Sem próximos envios: a mensagem não será enviada de novo.</translation>
+    </message>
+    <message>
+        <source>Start on the next chosen day</source>
+        <translation>Começar no próximo dia escolhido</translation>
+    </message>
+    <message>
+        <source>Next times once resumed</source>
+        <translation>Próximos envios depois de retomar</translation>
+    </message>
+    <message>
+        <source>Next times</source>
+        <translation>Próximos envios</translation>
+    </message>
+</context>
+<context>
+    <name>PlanFileBanner</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
+    <message>
+        <source>Changes cannot be saved: %1. They are kept while the app runs.</source>
+        <translation>Não é possível salvar as alterações: %1. Elas são mantidas enquanto o app estiver aberto.</translation>
+    </message>
+    <message>
+        <source>Your plan file could not be read, so the app started with an empty plan. The file is kept unchanged as “%1” in %2.</source>
+        <translation>Não foi possível ler o seu arquivo de programação, então o app começou com uma programação vazia. O arquivo foi mantido sem alterações como “%1” em %2.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanUndo</name>
+    <message>
+        <source>Delete</source>
+        <translation>exclusão</translation>
+    </message>
+    <message>
+        <source>New Message</source>
+        <translation>nova mensagem</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>pausa</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>retomada</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>edição</translation>
+    </message>
+</context>
+<context>
+    <name>QuillonVantaApp</name>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Não enviada: %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Quillon Vanta</source>
+        <translation>Quillon Vanta</translation>
+    </message>
+    <message>
+        <source>Show history</source>
+        <translation>Mostrar histórico</translation>
+    </message>
+    <message>
+        <source>Changes cannot be saved</source>
+        <translation>Não é possível salvar as alterações</translation>
+    </message>
+    <message>
+        <source>Its icon in the system tray opens it again</source>
+        <translation>O ícone na bandeja do sistema o abre de novo</translation>
+    </message>
+    <message>
+        <source>Start it again to see its window</source>
+        <translation>Abra-o de novo para ver a janela</translation>
+    </message>
+    <message>
+        <source>Quillon Vanta is still running</source>
+        <translation>O Quillon Vanta continua em execução</translation>
+    </message>
+    <message>
+        <source>Planned messages go out only while it runs. %1; to stop it, choose Quit in its File menu.</source>
+        <translation>As mensagens programadas só são enviadas enquanto ele está em execução. %1; para encerrá-lo, escolha Sair no menu Arquivo.</translation>
+    </message>
+    <message>
+        <source>Open Quillon Vanta</source>
+        <translation>Abrir o Quillon Vanta</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>
+Next: %1, %2</source>
+        <translation>
+Próximo envio: %1, %2</translation>
+    </message>
+    <message>
+        <source>
+Nothing planned</source>
+        <translation>
+Nada programado</translation>
+    </message>
+    <message>
+        <source>
+A message was not sent: see the history</source>
+        <translation>
+Uma mensagem não foi enviada: veja o histórico</translation>
+    </message>
+</context>
+<context>
+    <name>RecipientRow</name>
+    <message>
+        <source>Group</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatChoice</name>
+    <message>
+        <source>Once</source>
+        <translation>Uma vez</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Todo dia</translation>
+    </message>
+    <message>
+        <source>Every few days</source>
+        <translation>A cada alguns dias</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Toda semana</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Todo mês</translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Todo ano</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionPane</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>%1 messages selected</source>
+        <translation>%1 mensagens selecionadas</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Planned</source>
+        <translation>Programadas</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Find (%1)</source>
+        <translation>Pesquisar (%1)</translation>
+    </message>
+    <message>
+        <source>Permission needed</source>
+        <translation>Permissão necessária</translation>
+    </message>
+    <message>
+        <source>To press Send for you, the app needs the Accessibility permission.</source>
+        <translation>Para clicar em Enviar por você, o app precisa da permissão de Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>For WhatsApp Web, start Chromium with --force-renderer-accessibility, or restart Firefox after turning this on.</source>
+        <translation>Para o WhatsApp Web, inicie o Chromium com --force-renderer-accessibility ou reinicie o Firefox depois de ativar esta opção.</translation>
+    </message>
+    <message>
+        <source>Open the permission</source>
+        <translation>Abrir a permissão</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>the app could not listen on its socket: %1</source>
+        <translation>o app não conseguiu escutar no seu socket: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StartAtLoginAction</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Iniciar ao fazer login</translation>
+    </message>
+    <message>
+        <source>This could not be changed: %1</source>
+        <translation>Não foi possível alterar isto: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Stepper</name>
+    <message>
+        <source>Fewer days</source>
+        <translation>Menos dias</translation>
+    </message>
+    <message>
+        <source>More days</source>
+        <translation>Mais dias</translation>
+    </message>
+</context>
+<context>
+    <name>Support</name>
+    <message>
+        <source>Quillon Vanta: a feature I would like</source>
+        <translation>Quillon Vanta: um recurso que eu gostaria de ter</translation>
+    </message>
+    <message>
+        <source>What I would like Quillon Vanta to do:
+
+
+
+(Quillon Vanta %1%2</source>
+        <translation>O que eu gostaria que o Quillon Vanta fizesse:
+
+
+
+(Quillon Vanta %1%2</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Deleted “%1”.</source>
+        <translation>Mensagem “%1” excluída.</translation>
+    </message>
+    <message>
+        <source>Deleted %1 messages.</source>
+        <translation>%1 mensagens excluídas.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>New message</source>
+        <translation>Nova mensagem</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Nova janela</translation>
+    </message>
+    <message>
+        <source>Import a list</source>
+        <translation>Importar uma lista</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fechar janela</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Request a feature</source>
+        <translation>Sugerir um recurso</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Arquivo</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aj&amp;uda</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Desfazer %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Refazer %1</translation>
+    </message>
+</context>
+</TS>
