@@ -5,6 +5,8 @@
 #include <optional>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace ListImport {
 
@@ -14,6 +16,8 @@ struct Columns {
     // Set when the name is "Given + Family name": `name` then holds the given name.
     std::optional<qsizetype> family;
     std::optional<qsizetype> address;
+    // The address is each row's mobile number from the phone slots; `address` is then unused.
+    bool mobile = false;
     std::optional<qsizetype> message;
     std::optional<qsizetype> date;
 
@@ -39,6 +43,26 @@ std::optional<std::pair<qsizetype, qsizetype>> givenAndFamily(const QStringList&
 
 // Whether a date column's header speaks of birthdays, in the languages exporters write.
 bool isBirthdayHeader(QStringView header);
+
+// One of an address book's numbers: the column saying its kind ("Phone 2 - Type": Mobile, Home,
+// Work) and the column holding it ("Phone 2 - Value").
+struct PhoneSlot {
+    qsizetype type = 0;
+    qsizetype value = 0;
+    bool operator==(const PhoneSlot&) const = default;
+};
+// The phone slots of a header, left to right.
+std::vector<PhoneSlot> phoneSlots(const QStringList& header);
+// A line's mobile number: the value of the first slot whose kind says mobile or cell, in the
+// languages address books write; else the first number it has. The first of several numbers in
+// one cell ("a ::: b").
+QStringView mobileOf(const Table& table, qsizetype line, const std::vector<PhoneSlot>& phones);
+// The first of the values an address book put in one cell, separated by " ::: ".
+QStringView firstValue(QStringView cell);
+
+// Whether the dates of a column are month first: a first number above 12 says day first, a second
+// one says month first; where the cells cannot tell, the order of the locale's short date.
+bool monthFirst(const Table& table, std::optional<qsizetype> column, const std::string& locale);
 
 // Whether most sampled non-empty cells of the column are e-mail addresses.
 bool holdsEmail(const Table& table, std::optional<qsizetype> column);

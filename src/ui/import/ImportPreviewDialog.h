@@ -12,6 +12,7 @@ class ImportPreviewModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -48,6 +49,7 @@ private:
     void choicesChanged();
     void channelPicked();
     void encodingPicked();
+    void separatorPicked();
     void countChanged();
     void startLoad(std::optional<QString> encoding);
     ListImport::Choices readChoices() const;
@@ -60,6 +62,7 @@ private:
     bool m_filling = false;
     bool m_channelTouched = false;
     bool m_birthdaysTouched = false;
+    bool m_orderTouched = false;
 
     ImportLoader* m_loader = nullptr;
     ImportPreviewModel* m_model = nullptr;
@@ -69,8 +72,11 @@ private:
     QComboBox* m_address = nullptr;
     QComboBox* m_message = nullptr;
     QComboBox* m_date = nullptr;
+    QComboBox* m_dateOrder = nullptr;
+    QLineEdit* m_text = nullptr;
     QComboBox* m_channel = nullptr;
     QComboBox* m_encoding = nullptr;
+    QComboBox* m_separator = nullptr;
     QLabel* m_encodingLabel = nullptr;
     QCheckBox* m_birthdays = nullptr;
     QTimeEdit* m_time = nullptr;
