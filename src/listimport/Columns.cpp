@@ -187,6 +187,47 @@ QStringView mobileOf(const Table& table, qsizetype line, const std::vector<Phone
     return first;
 }
 
+std::optional<std::array<qsizetype, 3>> splitDate(const QStringList& header)
+{
+    const auto year = find(header,
+                           {QStringLiteral("birth year"), QStringLiteral("geburtsjahr"),
+                            QStringLiteral("year of birth")},
+                           {});
+    const auto month = find(header,
+                            {QStringLiteral("birth month"), QStringLiteral("geburtsmonat"),
+                             QStringLiteral("month of birth")},
+                            {});
+    const auto day = find(header,
+                          {QStringLiteral("birth day"), QStringLiteral("geburtstag tag"),
+                           QStringLiteral("day of birth")},
+                          {});
+    if (!month || !day)
+        return std::nullopt;
+    return std::array{year.value_or(-1), *month, *day};
+}
+
+QString joinedDate(const Table& table, qsizetype line, const std::array<qsizetype, 3>& columns)
+{
+    const auto number = [&](qsizetype column, int width) -> std::optional<QString> {
+        const QStringView cell = Characters::trimmed(table.cell(line, column));
+        bool ok = false;
+        const int value = cell.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QString::number(value).rightJustified(width, u'0');
+    };
+    const QStringView monthCell = Characters::trimmed(table.cell(line, columns[1]));
+    const QStringView dayCell = Characters::trimmed(table.cell(line, columns[2]));
+    if (monthCell.isEmpty() && dayCell.isEmpty())
+        return {};
+    const auto month = number(columns[1], 2);
+    const auto day = number(columns[2], 2);
+    if (!month || !day)
+        return dayCell.toString() + u' ' + monthCell.toString(); // not read, and shown so
+    const auto year = number(columns[0], 4);
+    return (year ? *year : QStringLiteral("-")) + u'-' + *month + u'-' + *day;
+}
+
 bool monthFirst(const Table& table, std::optional<qsizetype> column, const std::string& locale)
 {
     if (column) {
@@ -242,8 +283,13 @@ Columns initialColumns(const Table& table)
         columns.address = chosen(table, header, addressWords(), isAddress);
     columns.message = chosen(table, header, messageWords(), anything);
     columns.date = chosen(table, header, dateWords(), isDate);
-    if (!columns.date)
+    columns.splitDate = splitDate(header);
+    if (columns.splitDate && columns.date && !anyCell(table, *columns.date, isDate))
+        columns.date.reset();
+    if (!columns.date && !columns.splitDate)
         columns.date = find(header, birthdayWords(), {});
+    if (columns.date)
+        columns.splitDate.reset();
     return columns;
 }
 

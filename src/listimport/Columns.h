@@ -2,6 +2,7 @@
 
 #include "listimport/Table.h"
 
+#include <array>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ struct Columns {
     bool mobile = false;
     std::optional<qsizetype> message;
     std::optional<qsizetype> date;
+    // A date split over columns (Birth Year, Birth Month, Birth Day), in that order; set instead
+    // of `date`.
+    std::optional<std::array<qsizetype, 3>> splitDate;
 
     bool operator==(const Columns&) const = default;
 };
@@ -59,6 +63,12 @@ std::vector<PhoneSlot> phoneSlots(const QStringList& header);
 QStringView mobileOf(const Table& table, qsizetype line, const std::vector<PhoneSlot>& phones);
 // The first of the values an address book put in one cell, separated by " ::: ".
 QStringView firstValue(QStringView cell);
+
+// The year, month and day columns of a date split over three, where the header has all three.
+std::optional<std::array<qsizetype, 3>> splitDate(const QStringList& header);
+// The date a line's split columns name, as a list writes it: yyyy-MM-dd, --MM-dd without a year;
+// empty without a day and month, the cells as written where they are no numbers.
+QString joinedDate(const Table& table, qsizetype line, const std::array<qsizetype, 3>& columns);
 
 // Whether the dates of a column are month first: a first number above 12 says day first, a second
 // one says month first; where the cells cannot tell, the order of the locale's short date.

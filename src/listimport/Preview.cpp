@@ -71,7 +71,8 @@ Choices Preview::suggested(const Table& table, const std::string& locale)
     choices.channel =
         holdsEmail(table, choices.columns.address) ? Channel::email : Channel::whatsapp;
     const auto date = choices.columns.date;
-    choices.birthdays = date && isBirthdayHeader(ListImport::header(table).value(*date));
+    choices.birthdays = (date && isBirthdayHeader(ListImport::header(table).value(*date))) ||
+                        choices.columns.splitDate;
     choices.monthFirst = monthFirst(table, date, locale);
     return choices;
 }
@@ -104,7 +105,12 @@ Preview::Cells Preview::cellsOf(qsizetype row) const
     if (found[3].isEmpty())
         found[3] = Characters::trimmed(m_choices.text);
     found[2] = c.mobile ? mobileOf(*m_table, row + 1, m_slots) : firstValue(found[2]);
-    return {found[0], found[1], found[2], found[3], found[4]};
+    Cells cells{found[0], found[1], found[2], found[3], found[4], {}};
+    if (c.splitDate) {
+        cells.joinedDate = joinedDate(*m_table, row + 1, *c.splitDate);
+        cells.date = cells.joinedDate;
+    }
+    return cells;
 }
 
 namespace {
@@ -135,6 +141,14 @@ QString ruleKey(const Repeat& rule)
 
 } // namespace
 
+QString Preview::dateCell(qsizetype row) const
+{
+    const Columns& c = m_choices.columns;
+    if (c.splitDate)
+        return joinedDate(*m_table, row + 1, *c.splitDate);
+    return cell(row, c.date).toString();
+}
+
 QString Preview::name(qsizetype row) const
 {
     return joined(cell(row, m_choices.columns.name), cell(row, m_choices.columns.family));
@@ -153,7 +167,7 @@ QString Preview::text(qsizetype row) const
 
 QString Preview::dateText(qsizetype row) const
 {
-    return cell(row, m_choices.columns.date).toString();
+    return dateCell(row);
 }
 
 Preview::RowDate Preview::dateOf(QStringView text) const
@@ -257,12 +271,12 @@ void Preview::refresh()
 
 std::optional<Instant> Preview::start(qsizetype row) const
 {
-    return startOf(dateOf(cell(row, m_choices.columns.date)));
+    return startOf(dateOf(dateCell(row)));
 }
 
 Repeat Preview::rule(qsizetype row) const
 {
-    const RowDate date = dateOf(cell(row, m_choices.columns.date));
+    const RowDate date = dateOf(dateCell(row));
     return ruleOf(date, startOf(date));
 }
 

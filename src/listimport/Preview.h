@@ -122,9 +122,13 @@ private:
         QStringView address;
         QStringView message;
         QStringView date;
+        // The date joined from split columns, which `date` then views.
+        QString joinedDate;
     };
 
     QStringView cell(qsizetype row, std::optional<qsizetype> column) const;
+    // The row's date cell, or the date its split columns name.
+    QString dateCell(qsizetype row) const;
     Cells cellsOf(qsizetype row) const;
     Recipient recipientOf(const Cells& cells) const;
     Repeat ruleOf(const RowDate& date, std::optional<Instant> start) const;

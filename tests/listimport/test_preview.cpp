@@ -415,6 +415,27 @@ private Q_SLOTS:
         QCOMPARE(preview.outcome(0), u"WhatsApp group \"Ann\""_s);
     }
 
+    // A birthday split over Birth Year, Birth Month and Birth Day columns is one date; the year
+    // may be missing.
+    void splitBirthdayColumns()
+    {
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name,Phone,Message,Birth Year,Birth Month,Birth Day\n"
+                            "Ann,+31 6 1234 5678,Hi,1990,3,5\nBo,+31 6 1234 5679,Hi,,12,24\n"
+                            "Cy,+31 6 1234 5670,Hi,,,\nDi,+31 6 1234 5671,Hi,1990,May,5\n"_s),
+                        ams, now, {});
+        const ListImport::Choices& choices = preview.choices();
+        QCOMPARE(choices.columns.splitDate, (std::array<qsizetype, 3>{3, 4, 5}));
+        QVERIFY(choices.birthdays);
+        QCOMPARE(preview.dateText(0), u"1990-03-05"_s);
+        QCOMPARE(preview.start(0), wall(ams, 2026, 3, 5, 9, 0));
+        QCOMPARE(preview.start(1), wall(ams, 2026, 12, 24, 9, 0));
+        QCOMPARE(preview.rule(1), Repeat::yearly());
+        QCOMPARE(preview.problems(2), Preview::noBirthday);
+        QCOMPARE(preview.problems(3), Preview::unreadDate);
+        QCOMPARE(preview.checkedCount(), 2);
+    }
+
     // A name over several lines becomes one line: `--list` shows one message a line.
     void lineBreaksInNamesFold()
     {

@@ -31,6 +31,7 @@ constexpr int noColumn = -1;
 constexpr int givenAndFamily = -2;
 constexpr int groupNames = -3;
 constexpr int mobileFromTypes = -4;
+constexpr int splitDateColumns = -5;
 constexpr int progressSteps = 1000;
 
 } // namespace
@@ -275,7 +276,12 @@ void ImportPreviewDialog::fillChoices()
     else
         select(m_address, choices.columns.address);
     select(m_message, choices.columns.message);
-    select(m_date, choices.columns.date);
+    if (ListImport::splitDate(header))
+        m_date->insertItem(0, tr("Birth Year + Month + Day"), splitDateColumns);
+    if (choices.columns.splitDate)
+        m_date->setCurrentIndex(m_date->findData(splitDateColumns));
+    else
+        select(m_date, choices.columns.date);
     m_channel->setCurrentIndex(m_channel->findData(int(choices.channel)));
     m_birthdays->setChecked(choices.birthdays);
     m_dateOrder->setCurrentIndex(choices.monthFirst ? 1 : 0);
@@ -314,6 +320,8 @@ ListImport::Choices ImportPreviewDialog::readChoices() const
     choices.columns.mobile = m_address->currentData().toInt() == mobileFromTypes;
     choices.columns.message = column(m_message);
     choices.columns.date = column(m_date);
+    if (m_date->currentData().toInt() == splitDateColumns)
+        choices.columns.splitDate = ListImport::splitDate(preview->header());
     choices.channel = Channel(m_channel->currentData().toInt());
     choices.birthdays = m_birthdays->isChecked();
     const QTime time = m_time->time();
@@ -342,9 +350,11 @@ void ImportPreviewDialog::choicesChanged()
         m_channel->setCurrentIndex(m_channel->findData(int(choices.channel)));
         m_filling = false;
     }
-    if (!m_birthdaysTouched && choices.columns.date != before.date) {
+    if (!m_birthdaysTouched &&
+        (choices.columns.date != before.date || choices.columns.splitDate != before.splitDate)) {
         const auto date = choices.columns.date;
-        choices.birthdays = date && ListImport::isBirthdayHeader(preview->header()[*date]);
+        choices.birthdays = (date && ListImport::isBirthdayHeader(preview->header()[*date])) ||
+                            choices.columns.splitDate;
         m_filling = true;
         m_birthdays->setChecked(choices.birthdays);
         m_filling = false;
