@@ -79,7 +79,7 @@ struct LineReader {
         // without joining it.
         const bool wanted = isWanted(line);
         for (;;) {
-            const bool soft = quotedPrintable && line.endsWith(u'=');
+            const bool soft = quotedPrintable && line.endsWith(u'=') && at < text.size();
             const bool continued = at < text.size() && (text[at] == u' ' || text[at] == u'\t');
             if (!soft && !continued)
                 break;

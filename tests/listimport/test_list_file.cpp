@@ -1,5 +1,6 @@
 #include "listimport/ListFile.h"
 #include "listimport/Table.h"
+#include "listimport/VCard.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +122,35 @@ private Q_SLOTS:
         QCOMPARE(ListFile::decode(latin1, u"windows-1250"_s)->mid(11, 4), u"Jos\u00e9"_s);
         QCOMPARE(ListFile::decode("\x80"_ba, u"windows-1252"_s), u"\u20ac"_s);
         QCOMPARE(ListFile::decode(latin1, u"no such encoding"_s), std::nullopt);
+    }
+
+    // Cards cut short or malformed give what they hold, never a crash.
+    void brokenVCards_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("list");
+        const QString header = u"\"Name\",\"Mobile\",\"E-mail\",\"Birthday\"\n"_s;
+        QTest::newRow("a soft break at the very end")
+            << u"BEGIN:VCARD\nFN;ENCODING=QUOTED-PRINTABLE:Ann=3D="_s << header;
+        QTest::newRow("a fold at the very end") << u"BEGIN:VCARD\nFN:Ann\n "_s << header;
+        QTest::newRow("no end") << u"BEGIN:VCARD\nFN:Ann\nTEL;CELL:+31 6 1234 5678"_s << header;
+        QTest::newRow("an unclosed quote in the parameters")
+            << u"BEGIN:VCARD\nTEL;TYPE=\"cell:+31 6 1234 5678\nFN:Ann\nEND:VCARD\n"_s
+            << header + u"\"Ann\",\"\",\"\",\"\"\n"_s;
+        QTest::newRow("quotes and a bad escape")
+            << u"BEGIN:VCARD\r\nFN:A \"B\" C\\\r\nBDAY:March\r\nEND:VCARD\r\n"_s
+            << header + u"\"A \"\"B\"\" C\\\",\"\",\"\",\"March\"\n"_s;
+        QTest::newRow("a card inside a card restarts it")
+            << u"BEGIN:VCARD\nFN:Ann\nBEGIN:VCARD\nFN:Bo\nEND:VCARD\nEND:VCARD\n"_s
+            << header + u"\"Bo\",\"\",\"\",\"\"\n"_s;
+    }
+
+    void brokenVCards()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, list);
+        QVERIFY(ListImport::VCard::isVCard(text));
+        QCOMPARE(ListImport::VCard::toList(text), list);
     }
 
     void stops()
