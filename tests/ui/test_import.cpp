@@ -266,6 +266,27 @@ private Q_SLOTS:
         QCOMPARE(i.f.store().messages()[2].title, u"Ren\u00e9e \u0139str\u00f6m"_qs);
     }
 
+    // A file whose commas outnumber its semicolons is split at commas; choosing the semicolon
+    // reads it again split right.
+    void separatorChoice()
+    {
+        Importing i;
+        i.write("Name;Phone;Message\nSmith, Ann;+31 6 1234 5678;Hi, Ann, and welcome, dear friend, "
+                "from us\n");
+        i.import([](ImportPreviewDialog& d) {
+            auto* separator = child<QComboBox>(&d, "separatorChoice");
+            QCOMPARE(separator->currentText(), u"Comma"_qs);
+            choose(d, "separatorChoice", u"Semicolon"_qs);
+            QTRY_COMPARE(cell(d, 0, ImportPreviewModel::name), u"Smith, Ann"_qs);
+            QCOMPARE(cell(d, 0, ImportPreviewModel::address), u"+31 6 1234 5678"_qs);
+            QCOMPARE(separator->currentText(), u"Semicolon"_qs);
+            click(d, "importButton");
+        });
+        const auto& messages = i.f.store().messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, u"Hi, Ann, and welcome, dear friend, from us"_qs);
+    }
+
     // Cancel while the file is still being read leaves everything as it was; Enter does not
     // cancel.
     void cancelWhileReading()
