@@ -262,26 +262,15 @@ void ImportPreviewDialog::fillChoices()
         }
         box->addItem(tr("None"), noColumn);
     }
-    if (ListImport::givenAndFamily(header))
-        m_name->insertItem(0, tr("Given + Family name"), givenAndFamily);
-    if (choices.columns.family)
-        m_name->setCurrentIndex(m_name->findData(givenAndFamily));
-    else
-        select(m_name, choices.columns.name);
+    const ListImport::Columns& c = choices.columns;
+    offerFirst(m_name, {tr("Given + Family name"), givenAndFamily},
+               ListImport::givenAndFamily(header).has_value(), c.family.has_value(), c.name);
     m_address->addItem(tr("None: the names are WhatsApp groups"), groupNames);
-    if (!preview->phoneSlots().empty())
-        m_address->insertItem(0, tr("Mobile number (from the Type columns)"), mobileFromTypes);
-    if (choices.columns.mobile)
-        m_address->setCurrentIndex(m_address->findData(mobileFromTypes));
-    else
-        select(m_address, choices.columns.address);
-    select(m_message, choices.columns.message);
-    if (ListImport::splitDate(header))
-        m_date->insertItem(0, tr("Birth Year + Month + Day"), splitDateColumns);
-    if (choices.columns.splitDate)
-        m_date->setCurrentIndex(m_date->findData(splitDateColumns));
-    else
-        select(m_date, choices.columns.date);
+    offerFirst(m_address, {tr("Mobile number (from the Type columns)"), mobileFromTypes},
+               !preview->phoneSlots().empty(), c.mobile, c.address);
+    select(m_message, c.message);
+    offerFirst(m_date, {tr("Birth Year + Month + Day"), splitDateColumns},
+               ListImport::splitDate(header).has_value(), c.splitDate.has_value(), c.date);
     m_channel->setCurrentIndex(m_channel->findData(int(choices.channel)));
     m_birthdays->setChecked(choices.birthdays);
     m_dateOrder->setCurrentIndex(choices.monthFirst ? 1 : 0);
@@ -290,6 +279,17 @@ void ImportPreviewDialog::fillChoices()
     m_orderTouched = false;
     m_filling = false;
     choicesChanged();
+}
+
+void ImportPreviewDialog::offerFirst(QComboBox* box, const Combined& combined, bool offered,
+                                     bool chosen, std::optional<qsizetype> column)
+{
+    if (offered)
+        box->insertItem(0, combined.text, combined.data);
+    if (chosen)
+        box->setCurrentIndex(box->findData(combined.data));
+    else
+        select(box, column);
 }
 
 void ImportPreviewDialog::select(QComboBox* box, std::optional<qsizetype> column)

@@ -55,6 +55,14 @@ private:
     ListImport::Choices readChoices() const;
     std::optional<qsizetype> column(const QComboBox* box) const;
     void select(QComboBox* box, std::optional<qsizetype> column);
+    // A choice made of several columns (Given + Family name): first in the box where the file
+    // has it, and selected when chosen; else the plain column.
+    struct Combined {
+        QString text;
+        int data = 0;
+    };
+    void offerFirst(QComboBox* box, const Combined& combined, bool offered, bool chosen,
+                    std::optional<qsizetype> column);
 
     QString m_path;
     ListImport::LoadRequest m_request;
