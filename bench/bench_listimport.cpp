@@ -1,19 +1,27 @@
 // The list parser's speed, and the import preview's over 100,000 rows: opening it (the file
-// read, decoded and split on the worker, the table shown), changing a column choice, and adding
-// the rows to the plan with one durable save.
+// read, decoded and split on the worker, the table shown), changing a column choice, adding the
+// rows to the plan with one durable save, and the whole import as the user waits for it in the
+// window. A vCard file of 10,000 contacts with photos, previewed.
 #include "listimport/DateReader.h"
 #include "listimport/ListImport.h"
 #include "listimport/Loaded.h"
+#include "platform/SystemClock.h"
+#include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "support/Wall.h"
 #include "ui/import/ImportPreviewDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <sys/resource.h>
 #include <utility>
 
 namespace {
@@ -228,5 +236,157 @@ void importRows(benchmark::State& state)
     }
 }
 BENCHMARK(importRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+
+// The CPU time of the whole process, every thread of it, in seconds.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Presses what the user presses while the window's import runs: Import once the rows show, and
+// "Add Them" when more than 10,000 ask first.
+void pressThrough(QTimer& poll, MainWindow& window)
+{
+    // Clicked from the event loop, not from the timer's slot: the question's loop runs inside
+    // the click, and a timer never fires again while its own slot runs.
+    const auto press = [](QAbstractButton* button) {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    };
+    QObject::connect(&poll, &QTimer::timeout, &window, [&window, press, pressed = 0]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && pressed == 1) {
+            ++pressed;
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                    press(button);
+            }
+            return;
+        }
+        auto* dialog = window.findChild<ImportPreviewDialog*>();
+        if (pressed == 0 && dialog && dialog == modal && dialog->preview()) {
+            ++pressed;
+            press(dialog->findChild<QPushButton*>(QStringLiteral("importButton")));
+        }
+    });
+    poll.start(1);
+}
+
+// The import as the user waits for it, in real time: the window's Import, the file read and
+// split on the worker, the preview shown, Import and the large-import question answered, the
+// rows added with one save and the list redrawn. The process's CPU time over all its threads is
+// reported beside it (cpuS), the worker's included.
+void importInWindow(benchmark::State& state)
+{
+    previewFile();
+    Platform platform;
+    platform.clock = &SystemClock::shared();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        Planner planner(platform, folder.path());
+        MainWindow window(planner);
+        window.setFileChooser([](QWidget*) { return std::optional<QString>(previewFile()); });
+        window.show();
+        QCoreApplication::processEvents();
+        QTimer poll;
+        pressThrough(poll, window);
+        const double before = processCpuSeconds();
+        state.ResumeTiming();
+        window.importList();
+        window.grab();
+        state.PauseTiming();
+        cpu += processCpuSeconds() - before;
+        if (planner.store().messages().size() != previewRows)
+            std::abort();
+        state.ResumeTiming();
+    }
+    state.counters["cpuS"] = cpu / double(state.iterations());
+}
+BENCHMARK(importInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Cancel pressed while the 100,000-row file loads: how long the window waits for it, in real
+// time. The reading thread is let go, not joined.
+void cancelWhileLoading(benchmark::State& state)
+{
+    previewFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<ImportPreviewDialog>(previewFile(), QList<PlannedMessage>(),
+                                                            amsterdam(), benchNow());
+        dialog->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        dialog->reject();
+        dialog.reset();
+    }
+}
+BENCHMARK(cancelWhileLoading)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->Iterations(1);
+
+constexpr int vCards = 10'000;
+
+// 10,000 contacts as a phone exports them (vCard 3.0, folded lines), each with a 2 KB photo.
+QByteArray vCardFile()
+{
+    QByteArray photo(2048, 'A');
+    QByteArray bytes;
+    bytes.reserve(vCards * 2600);
+    for (int i = 0; i < vCards; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        bytes += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person " + n + ";Ann;;;\r\nFN:Ann Person " + n +
+                 "\r\nTEL;TYPE=HOME,VOICE:+31 20 " + QByteArray::number(5'000'000 + i) +
+                 "\r\nTEL;TYPE=CELL,VOICE:+31 6 " + QByteArray::number(10'000'000 + i) +
+                 "\r\nEMAIL;TYPE=INTERNET:ann" + n + "@example.org\r\nBDAY:19" +
+                 QByteArray::number(40 + i % 60) + "-0" + QByteArray::number(i % 9 + 1) + "-1" +
+                 QByteArray::number(i % 9) + "\r\nPHOTO;ENCODING=b;TYPE=JPEG:";
+        for (qsizetype at = 0; at < photo.size(); at += 74)
+            bytes += (at ? "\r\n " : "") + photo.mid(at, 74);
+        bytes += "\r\nEND:VCARD\r\n";
+    }
+    return bytes;
+}
+
+// The vCard file read, turned into a list and previewed on this thread, as the worker does;
+// the file's size and the peak memory beside the time.
+void loadVCards(benchmark::State& state)
+{
+    load(state, vCardFile());
+}
+BENCHMARK(loadVCards)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same in the dialog, as the user sees it: opened, the worker's load, the table painted.
+void openVCardPreview(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("contacts.vcf"));
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(vCardFile()) < 0)
+            std::abort();
+    }
+    for (auto _ : state) {
+        ImportPreviewDialog dialog(path, {}, amsterdam(), benchNow());
+        dialog.show();
+        while (!dialog.preview())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        dialog.grab();
+        if (dialog.preview()->rowCount() != vCards)
+            std::abort();
+    }
+}
+BENCHMARK(openVCardPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->Iterations(1);
 
 } // namespace

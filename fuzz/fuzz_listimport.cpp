@@ -4,6 +4,7 @@
 #include "listimport/ListFile.h"
 #include "listimport/ListImport.h"
 #include "listimport/Preview.h"
+#include "listimport/VCard.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = textOf(data, size);
     // The bytes as a file: any of them decode to some text.
     ListImport::ListFile::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+
+    // Any text read as vCards gives a list the table can split.
+    ListImport::Table(ListImport::VCard::toList(text));
 
     // The preview counts every data line once and makes a message of every ticked row.
     const ListImport::Preview preview(std::make_shared<ListImport::Table>(text), calendar, now, {});

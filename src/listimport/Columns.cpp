@@ -5,6 +5,9 @@
 #include "listimport/ListImport.h"
 
 #include <functional>
+#include <memory>
+#include <unicode/datefmt.h>
+#include <unicode/smpdtfmt.h>
 
 namespace ListImport {
 
@@ -107,15 +110,153 @@ const QStringList& birthdayWords()
     return words;
 }
 
+// The first two numbers of a date that does not start with its year; none otherwise.
+std::optional<std::pair<int, int>> leadingNumbers(QStringView cell)
+{
+    std::array<int, 2> values{};
+    qsizetype at = 0;
+    for (int& value : values) {
+        const qsizetype from = at;
+        while (at < cell.size() && at - from < 3 && cell[at] >= u'0' && cell[at] <= u'9')
+            value = value * 10 + (cell[at++].unicode() - u'0');
+        if (at == from || at - from > 2)
+            return std::nullopt;
+        if (&value == &values[0]) {
+            if (at >= cell.size() || (cell[at] != u'/' && cell[at] != u'-' && cell[at] != u'.'))
+                return std::nullopt;
+            ++at;
+        }
+    }
+    return std::pair{values[0], values[1]};
+}
+
+bool localeMonthFirst(const std::string& locale)
+{
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, icu::Locale(locale.c_str())));
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (!simple)
+        return false;
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    const int32_t month = pattern.indexOf(u'M');
+    const int32_t day = pattern.indexOf(u'd');
+    return month >= 0 && day >= 0 && month < day;
+}
+
 } // namespace
+
+std::vector<PhoneSlot> phoneSlots(const QStringList& header)
+{
+    std::vector<PhoneSlot> phones;
+    QStringList phoneWords = addressWords();
+    phoneWords.removeIf([](const QString& word) { return word.contains(u"mail"); });
+    for (qsizetype type = 0; type < header.size(); ++type) {
+        const QString cell = lowered(header[type]);
+        if (!cell.endsWith(u"type") || !hasWord(cell, phoneWords))
+            continue;
+        const QString value = cell.chopped(4) + QStringLiteral("value");
+        for (qsizetype at = 0; at < header.size(); ++at) {
+            if (lowered(header[at]) == value) {
+                phones.push_back({type, at});
+                break;
+            }
+        }
+    }
+    return phones;
+}
+
+QStringView firstValue(QStringView cell)
+{
+    const qsizetype at = cell.indexOf(u":::");
+    return at < 0 ? cell : Characters::trimmed(cell.first(at));
+}
+
+QStringView mobileOf(const Table& table, qsizetype line, const std::vector<PhoneSlot>& phones)
+{
+    QStringView first;
+    for (const PhoneSlot& slot : phones) {
+        const QStringView value = firstValue(Characters::trimmed(table.cell(line, slot.value)));
+        if (value.isEmpty())
+            continue;
+        if (hasWord(table.cell(line, slot.type), mobileWords()))
+            return value;
+        if (first.isEmpty())
+            first = value;
+    }
+    return first;
+}
+
+std::optional<std::array<qsizetype, 3>> splitDate(const QStringList& header)
+{
+    const auto year = find(header,
+                           {QStringLiteral("birth year"), QStringLiteral("geburtsjahr"),
+                            QStringLiteral("year of birth")},
+                           {});
+    const auto month = find(header,
+                            {QStringLiteral("birth month"), QStringLiteral("geburtsmonat"),
+                             QStringLiteral("month of birth")},
+                            {});
+    const auto day = find(header,
+                          {QStringLiteral("birth day"), QStringLiteral("geburtstag tag"),
+                           QStringLiteral("day of birth")},
+                          {});
+    if (!month || !day)
+        return std::nullopt;
+    return std::array{year.value_or(-1), *month, *day};
+}
+
+QString joinedDate(const Table& table, qsizetype line, const std::array<qsizetype, 3>& columns)
+{
+    const auto number = [&](qsizetype column, int width) -> std::optional<QString> {
+        const QStringView cell = Characters::trimmed(table.cell(line, column));
+        bool ok = false;
+        const int value = cell.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QString::number(value).rightJustified(width, u'0');
+    };
+    const QStringView monthCell = Characters::trimmed(table.cell(line, columns[1]));
+    const QStringView dayCell = Characters::trimmed(table.cell(line, columns[2]));
+    if (monthCell.isEmpty() && dayCell.isEmpty())
+        return {};
+    const auto month = number(columns[1], 2);
+    const auto day = number(columns[2], 2);
+    if (!month || !day)
+        return dayCell.toString() + u' ' + monthCell.toString(); // not read, and shown so
+    const auto year = number(columns[0], 4);
+    return (year ? *year : QStringLiteral("-")) + u'-' + *month + u'-' + *day;
+}
+
+bool monthFirst(const Table& table, std::optional<qsizetype> column, const std::string& locale)
+{
+    if (column) {
+        const qsizetype end = std::min(table.lineCount(), sampleLines + 1);
+        for (qsizetype line = 1; line < end; ++line) {
+            const auto numbers = leadingNumbers(Characters::trimmed(table.cell(line, *column)));
+            if (numbers && numbers->first > 12)
+                return false;
+            if (numbers && numbers->second > 12)
+                return true;
+        }
+    }
+    return localeMonthFirst(locale);
+}
 
 std::optional<std::pair<qsizetype, qsizetype>> givenAndFamily(const QStringList& header)
 {
     const QStringList other{QStringLiteral("phonetic"), QStringLiteral("yomi")};
-    const auto given = find(header, {QStringLiteral("given"), QStringLiteral("first name")}, other);
-    const auto family = find(
-        header, {QStringLiteral("family"), QStringLiteral("last name"), QStringLiteral("surname")},
-        other);
+    const auto given =
+        find(header,
+             {QStringLiteral("given"), QStringLiteral("first name"), QStringLiteral("vorname"),
+              QStringLiteral("prénom"), QStringLiteral("voornaam"), QStringLiteral("nombre")},
+             other);
+    const auto family =
+        find(header,
+             {QStringLiteral("family"), QStringLiteral("last name"), QStringLiteral("surname"),
+              QStringLiteral("nachname"), QStringLiteral("achternaam"), QStringLiteral("apellido"),
+              QStringLiteral("nom de famille")},
+             other);
     if (!given || !family || *given == *family)
         return std::nullopt;
     return std::pair{*given, *family};
@@ -136,11 +277,19 @@ Columns initialColumns(const Table& table)
     if (const auto pair = givenAndFamily(header); pair && columns.name == pair->first) {
         columns.family = pair->second;
     }
-    columns.address = chosen(table, header, addressWords(), isAddress);
+    // A mobile column first: a person's other numbers rarely take WhatsApp.
+    columns.address = chosen(table, header, mobileWords(), isAddress);
+    if (!columns.address || !fits(table, header, *columns.address, isAddress))
+        columns.address = chosen(table, header, addressWords(), isAddress);
     columns.message = chosen(table, header, messageWords(), anything);
     columns.date = chosen(table, header, dateWords(), isDate);
-    if (!columns.date)
+    columns.splitDate = splitDate(header);
+    if (columns.splitDate && columns.date && !anyCell(table, *columns.date, isDate))
+        columns.date.reset();
+    if (!columns.date && !columns.splitDate)
         columns.date = find(header, birthdayWords(), {});
+    if (columns.date)
+        columns.splitDate.reset();
     return columns;
 }
 

@@ -1,5 +1,6 @@
 #include "listimport/ListFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,11 +39,13 @@ QString unreadable(const QString& path, int error)
 // Encodings offered besides the detector's candidates.
 const QStringList& common()
 {
-    static const QStringList names{QStringLiteral("UTF-8"),        QStringLiteral("windows-1252"),
-                                   QStringLiteral("ISO-8859-1"),   QStringLiteral("ISO-8859-15"),
+    static const QStringList names{QStringLiteral("UTF-8"), QStringLiteral("windows-1252"),
+                                   QStringLiteral("ISO-8859-1"), QStringLiteral("ISO-8859-15"),
                                    QStringLiteral("windows-1250"), QStringLiteral("windows-1251"),
-                                   QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE"),
-                                   QStringLiteral("Shift_JIS"),    QStringLiteral("GB18030")};
+                                   QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE"),
+                                   QStringLiteral("Shift_JIS"), QStringLiteral("GB18030"),
+                                   // A spreadsheet's old "CSV (Macintosh)".
+                                   QStringLiteral("macintosh")};
     return names;
 }
 
@@ -62,6 +65,29 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// UTF-16 without a byte-order mark: text of mostly Latin letters has a NUL in every other byte,
+// at the odd places for little-endian and the even ones for big-endian. Looked for in the first
+// 4 KB; "LE" or "BE", or none.
+std::optional<QStringDecoder::Encoding> bomlessUtf16(QByteArrayView bytes)
+{
+    const qsizetype size = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (size < 4)
+        return std::nullopt;
+    std::array<qsizetype, 2> zeros{};
+    for (qsizetype i = 0; i < size; ++i)
+        zeros[size_t(i % 2)] += bytes[i] == 0;
+    const qsizetype units = size / 2;
+    // Most units hold a NUL on one side and almost none on the other.
+    const auto pattern = [units](qsizetype many, qsizetype few) {
+        return many * 10 >= units * 7 && few * 10 <= units;
+    };
+    if (pattern(zeros[1], zeros[0]))
+        return QStringDecoder::Utf16LE;
+    if (pattern(zeros[0], zeros[1]))
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
 }
 
 QStringList detected(const QByteArray& bytes)
@@ -150,6 +176,13 @@ Decoded decode(const QByteArray& bytes)
                 QStringLiteral("UTF-16BE"),
                 false,
                 {}};
+    if (const auto utf16 = bomlessUtf16(view)) {
+        const bool little = *utf16 == QStringDecoder::Utf16LE;
+        return {QStringDecoder(*utf16).decode(view),
+                little ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE"),
+                false,
+                {}};
+    }
     const QByteArrayView body = view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
     if (auto text = strictUtf8(body))
         return {std::move(*text), QStringLiteral("UTF-8"), false, {}};

@@ -8,7 +8,9 @@
 
 // Reading a list file into text. Only a regular file is read (a pipe would block for good, a
 // device never end), at most 100 MB of it: a list that size already makes millions of messages.
-// A file that starts with a UTF-16 byte-order mark is UTF-16; one that is valid UTF-8 is UTF-8;
+// A file that starts with a UTF-16 byte-order mark is UTF-16, and so is one whose first bytes
+// show UTF-16's pattern of NULs (a Latin-letter text without the mark); one that is valid UTF-8
+// is UTF-8;
 // any other is decoded in the encoding ICU's charset detector finds likeliest, and the user may
 // pick another.
 namespace ListImport::ListFile {

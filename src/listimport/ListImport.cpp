@@ -5,6 +5,8 @@
 #include "listimport/Table.h"
 #include "platform/SystemClock.h"
 
+#include <QDate>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace ListImport {
@@ -48,18 +50,38 @@ const QStringList& nameWords()
     return words;
 }
 
+const QStringList& mobileWords()
+{
+    // Mobile, cell and WhatsApp numbers in the languages address books are exported in.
+    static const QStringList words{
+        QStringLiteral("mobile"),    QStringLiteral("mobil"), QStringLiteral("mobiel"),
+        QStringLiteral("cell"),      QStringLiteral("handy"), QStringLiteral("portable"),
+        QStringLiteral("móvil"),     QStringLiteral("movil"), QStringLiteral("celular"),
+        QStringLiteral("cellulare"), QStringLiteral("gsm"),   QStringLiteral("ponsel"),
+        QStringLiteral("whatsapp")};
+    return words;
+}
+
 const QStringList& addressWords()
 {
-    static const QStringList words{QStringLiteral("number"), QStringLiteral("phone"),
-                                   QStringLiteral("mobile"), QStringLiteral("whatsapp"),
-                                   QStringLiteral("email"),  QStringLiteral("e-mail")};
+    static const QStringList words =
+        mobileWords() + QStringList{QStringLiteral("number"),    QStringLiteral("phone"),
+                                    QStringLiteral("telefon"),   QStringLiteral("telefoon"),
+                                    QStringLiteral("téléphone"), QStringLiteral("telefono"),
+                                    QStringLiteral("teléfono"),  QStringLiteral("telefone"),
+                                    QStringLiteral("telepon"),   QStringLiteral("nummer"),
+                                    QStringLiteral("numéro"),    QStringLiteral("número"),
+                                    QStringLiteral("email"),     QStringLiteral("e-mail"),
+                                    QStringLiteral("courriel"),  QStringLiteral("correo")};
     return words;
 }
 
 const QStringList& messageWords()
 {
     static const QStringList words{QStringLiteral("message"), QStringLiteral("text"),
-                                   QStringLiteral("wish")};
+                                   QStringLiteral("wish"),    QStringLiteral("nachricht"),
+                                   QStringLiteral("bericht"), QStringLiteral("mensaje"),
+                                   QStringLiteral("mensagem")};
     return words;
 }
 
@@ -117,10 +139,81 @@ Result parse(const QString& text)
     return parse(text, Calendar::current(), SystemClock::shared().now());
 }
 
-std::optional<CellDate> cellDate(QStringView text, int currentYear)
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype digitsFrom(QStringView text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - at;
+}
+
+// "--MM-DD" and "--MMDD": a day and month without a year.
+std::optional<CellDate> yearless(QStringView text)
+{
+    if (!text.startsWith(u"--"))
+        return std::nullopt;
+    const QStringView rest = text.sliced(2);
+    QString digits;
+    if (rest.size() == 5 && rest[2] == u'-')
+        digits = rest.first(2).toString() + rest.sliced(3).toString();
+    else if (rest.size() == 4)
+        digits = rest.toString();
+    if (digits.size() != 4 || digitsFrom(digits, 0) != 4)
+        return std::nullopt;
+    const int month = digits.first(2).toInt();
+    const int day = digits.sliced(2).toInt();
+    // Checked in a leap year, so that 29 February reads.
+    const QDate check(2000, month, day);
+    if (!check.isValid())
+        return std::nullopt;
+    return CellDate{{2000, month, day, 0, 0, 0, 0}, false};
+}
+
+// The text with its first two numbers swapped, for a month-first date; none where it starts with
+// a year or has no two leading numbers.
+std::optional<QString> dayFirst(QStringView text)
+{
+    const qsizetype first = digitsFrom(text, 0);
+    if (first < 1 || first > 2 || first + 1 >= text.size())
+        return std::nullopt;
+    const qsizetype secondAt = first + 1;
+    const qsizetype second = digitsFrom(text, secondAt);
+    if (second < 1 || second > 2)
+        return std::nullopt;
+    return text.sliced(secondAt, second).toString() + text[first] + text.first(first).toString() +
+           text.sliced(secondAt + second).toString();
+}
+
+} // namespace
+
+bool isNoDate(QStringView text)
+{
+    bool zero = false;
+    for (const QChar c : text) {
+        if (c == u'0')
+            zero = true;
+        else if (c != u'/' && c != u'-' && c != u'.' && c != u' ')
+            return false;
+    }
+    return zero;
+}
+
+std::optional<CellDate> cellDate(QStringView text, int currentYear, bool monthFirst)
 {
     if (text.isEmpty())
         return std::nullopt;
+    if (const auto noYear = yearless(text))
+        return noYear;
+    std::optional<QString> swapped;
+    if (monthFirst && (swapped = dayFirst(text)))
+        text = *swapped;
     thread_local DateReader reader;
     const auto reading = reader.read(text);
     if (!reading)

@@ -42,6 +42,8 @@ Result parse(const QString& text);
 
 // The column words of each role, in the order they are tried.
 const QStringList& nameWords();
+// Words of a mobile number's column, tried before the other address words.
+const QStringList& mobileWords();
 const QStringList& addressWords();
 const QStringList& messageWords();
 const QStringList& dateWords();
@@ -54,7 +56,14 @@ struct CellDate {
     bool hasYear = true;
     bool operator==(const CellDate&) const = default;
 };
-std::optional<CellDate> cellDate(QStringView text, int currentYear);
+// A day and month written without a year as vCard and address books do ("--07-14", "--0714")
+// read as such. With `monthFirst`, the first two numbers of a date that does not start with its
+// year are month and day ("12/25/1990").
+std::optional<CellDate> cellDate(QStringView text, int currentYear, bool monthFirst = false);
+
+// Whether a date cell says there is no date: only zeros and separators, as an address book
+// writes for a person without a birthday ("0/0/00").
+bool isNoDate(QStringView text);
 
 // The instant a list cell names in `calendar`: one of "dd-MM-yyyy HH:mm", "dd-MM-yyyy",
 // "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd-MM", "dd/MM", then

@@ -1,5 +1,7 @@
 #include "listimport/Loaded.h"
 
+#include "listimport/VCard.h"
+
 namespace ListImport {
 
 namespace {
@@ -50,7 +52,12 @@ Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
     else
         bytes = QByteArray(); // the text holds it all now
 
-    auto table = std::make_shared<const Table>(std::move(text), part(readShare, 1 - readShare));
+    // Contacts from a phone come in as a list of their own.
+    if (VCard::isVCard(text))
+        text = VCard::toList(text);
+    auto table = std::make_shared<const Table>(std::move(text), part(readShare, 1 - readShare),
+                                               request.delimiter);
+    loaded.delimiter = table->delimiter();
     if (!table->complete()) {
         loaded.stopped = true;
         return loaded;

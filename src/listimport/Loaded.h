@@ -20,6 +20,8 @@ struct Loaded {
     std::optional<QString> problem;
     bool stopped = false;
     QString encoding;
+    // The delimiter the lines were split at: the one asked for, or the one guessed.
+    char16_t delimiter = u',';
     // Set when the encoding was guessed: the choices to offer, and the bytes to decode again.
     bool guessed = false;
     QStringList encodings;
@@ -35,6 +37,8 @@ struct LoadRequest {
     QList<PlannedMessage> existing;
     Calendar calendar;
     Instant now;
+    // The delimiter the user picked; guessed from the text otherwise.
+    std::optional<char16_t> delimiter = std::nullopt;
 };
 
 // Told the share done, 0 to 1; answers false to stop.

@@ -1,6 +1,7 @@
 #include "listimport/Preview.h"
 
 #include "listimport/AddressKind.h"
+#include "listimport/Anniversary.h"
 #include "listimport/Characters.h"
 #include "platform/PlatformWords.h"
 
@@ -52,26 +53,27 @@ Preview::Preview(std::shared_ptr<const Table> table, const Calendar& calendar, I
     : m_table(std::move(table)), m_calendar(calendar), m_now(now)
 {
     m_header = ListImport::header(*m_table);
+    m_slots = ListImport::phoneSlots(m_header);
     const auto today = m_calendar.wallTime(now);
     m_year = today ? today->year : 2001;
-    for (const PlannedMessage& message : existing) {
-        for (const Recipient& recipient : message.recipients)
-            m_existing.insert({recipientKey(recipient), millis(message.start)});
-    }
+    for (const PlannedMessage& message : existing)
+        remember(message);
     const qsizetype rows = std::max<qsizetype>(0, m_table->lineCount() - 1);
     m_rows.assign(size_t(rows), 0);
-    m_choices = suggested(*m_table);
+    m_choices = suggested(*m_table, m_calendar.localeName());
     refresh();
 }
 
-Choices Preview::suggested(const Table& table)
+Choices Preview::suggested(const Table& table, const std::string& locale)
 {
     Choices choices;
     choices.columns = initialColumns(table);
     choices.channel =
         holdsEmail(table, choices.columns.address) ? Channel::email : Channel::whatsapp;
     const auto date = choices.columns.date;
-    choices.birthdays = date && isBirthdayHeader(ListImport::header(table).value(*date));
+    choices.birthdays = (date && isBirthdayHeader(ListImport::header(table).value(*date))) ||
+                        choices.columns.splitDate;
+    choices.monthFirst = monthFirst(table, date, locale);
     return choices;
 }
 
@@ -100,21 +102,52 @@ Preview::Cells Preview::cellsOf(qsizetype row) const
     m_table->cells(row + 1, columns, found);
     for (QStringView& cell : found)
         cell = Characters::trimmed(cell);
-    return {found[0], found[1], found[2], found[3], found[4]};
+    if (found[3].isEmpty())
+        found[3] = Characters::trimmed(m_choices.text);
+    found[2] = c.mobile ? mobileOf(*m_table, row + 1, m_slots) : firstValue(found[2]);
+    Cells cells{found[0], found[1], found[2], found[3], found[4], {}};
+    if (c.splitDate) {
+        cells.joinedDate = joinedDate(*m_table, row + 1, *c.splitDate);
+        cells.date = cells.joinedDate;
+    }
+    return cells;
 }
 
 namespace {
 
+// Line breaks become spaces: a title is one line wherever it is listed.
+QString folded(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029')
+            c = u' ';
+    }
+    return text;
+}
+
 QString joined(QStringView given, QStringView family)
 {
     if (family.isEmpty())
-        return given.toString();
+        return folded(given.toString());
     if (given.isEmpty())
-        return family.toString();
-    return given.toString() + QChar(u' ') + family.toString();
+        return folded(family.toString());
+    return folded(given.toString() + QChar(u' ') + family.toString());
+}
+
+QString ruleKey(const Repeat& rule)
+{
+    return QString::number(int(rule.kind()));
 }
 
 } // namespace
+
+QString Preview::dateCell(qsizetype row) const
+{
+    const Columns& c = m_choices.columns;
+    if (c.splitDate)
+        return joinedDate(*m_table, row + 1, *c.splitDate);
+    return cell(row, c.date).toString();
+}
 
 QString Preview::name(qsizetype row) const
 {
@@ -123,51 +156,39 @@ QString Preview::name(qsizetype row) const
 
 QString Preview::address(qsizetype row) const
 {
-    return cell(row, m_choices.columns.address).toString();
+    return cellsOf(row).address.toString();
 }
 
 QString Preview::text(qsizetype row) const
 {
-    return cell(row, m_choices.columns.message).toString();
+    const QStringView own = cell(row, m_choices.columns.message);
+    return (own.isEmpty() ? Characters::trimmed(m_choices.text) : own).toString();
 }
 
 QString Preview::dateText(qsizetype row) const
 {
-    return cell(row, m_choices.columns.date).toString();
+    return dateCell(row);
 }
 
-std::optional<CellDate> Preview::dateOf(QStringView text) const
+Preview::RowDate Preview::dateOf(QStringView text) const
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    return cellDate(text, m_year);
+    if (text.isEmpty() || isNoDate(text))
+        return {};
+    const auto date = cellDate(text, m_year, m_choices.monthFirst);
+    return {date, !date};
 }
 
-std::optional<Instant> Preview::startOf(const std::optional<CellDate>& date) const
+std::optional<Instant> Preview::startOf(const RowDate& date) const
 {
-    if (!date)
+    if (!date.date)
         return m_now + undatedDelaySeconds;
-    return dated(*date);
+    return dated(*date.date);
 }
 
 std::optional<Instant> Preview::dated(const CellDate& date) const
 {
-    if (m_choices.birthdays) {
-        // The next anniversary at the chosen time: adding whole years keeps the wall time and
-        // clamps 29 February, as a yearly message does.
-        const Calendar::WallTime& w = date.wall;
-        const int year = date.hasYear ? w.year : m_year;
-        const Calendar::WallTime birth{
-            year, w.month, w.day, m_choices.time.hour, m_choices.time.minute, 0, 0};
-        for (int ahead = 0; ahead < 2; ++ahead) {
-            const auto at = m_calendar.adding(Calendar::Unit::year, m_year - year + ahead, birth);
-            if (!at)
-                return std::nullopt;
-            if (*at > m_now)
-                return at;
-        }
-        return std::nullopt;
-    }
+    if (m_choices.birthdays)
+        return Anniversary::next(date, m_choices.time, m_calendar, m_now, m_year);
     if (date.hasYear)
         return m_calendar.instant({date.wall.year, date.wall.month, date.wall.day, date.wall.hour,
                                    date.wall.minute, 0, 0});
@@ -176,23 +197,64 @@ std::optional<Instant> Preview::dated(const CellDate& date) const
                              Calendar::WallTime{2000, date.wall.month, date.wall.day, 0, 0, 0, 0});
 }
 
-std::uint8_t Preview::problemsOf(const Cells& cells, const std::optional<CellDate>& date,
-                                 std::optional<Instant> start) const
+std::uint16_t Preview::addressProblems(const Cells& cells) const
 {
-    std::uint8_t found = 0;
+    // A WhatsApp group comes only from an empty cell of a chosen address column, or from the
+    // user saying the names are groups: a missing column means a missing number.
+    if (Channels::isWhatsApp(m_choices.channel) && cells.address.isEmpty() && !groupable())
+        return noAddress;
+    return usable(m_choices.channel, cells.address) ? 0 : badAddress;
+}
+
+std::uint16_t Preview::problemsOf(const Cells& cells, const RowDate& date,
+                                  std::optional<Instant> start) const
+{
     const bool named = !cells.name.isEmpty() || !cells.family.isEmpty();
     if (!named && cells.address.isEmpty())
         return noRecipient;
-    if (!usable(m_choices.channel, cells.address))
-        found |= badAddress;
+    std::uint16_t found = addressProblems(cells);
     if (cells.message.isEmpty())
         found |= noText;
-    if (!start || (!date && !cells.date.isEmpty()))
+    if (date.unread || (date.date && !start))
         found |= unreadDate;
-    if (start && !m_existing.isEmpty() &&
-        m_existing.contains({recipientKey(recipientOf(cells)), millis(*start)}))
+    else if (m_choices.birthdays && !date.date)
+        found |= noBirthday;
+    else if (date.date && *start <= m_now)
+        found |= pastDate;
+    if (!m_existing.isEmpty() && m_existing.contains(duplicateKey(cells, date, start)))
         found |= duplicate;
     return found;
+}
+
+QString Preview::duplicateKey(const Cells& cells, const RowDate& date,
+                              std::optional<Instant> start) const
+{
+    const Repeat rule = ruleOf(date, start);
+    QString when;
+    if (date.date && start)
+        when = rule == Repeat::yearly()
+                   ? QString::number(date.date->wall.month * 100 + date.date->wall.day)
+                   : QString::number(millis(*start));
+    return recipientKey(recipientOf(cells)) + QChar(0x1F) + cells.message.toString() + QChar(0x1F) +
+           ruleKey(rule) + QChar(0x1F) + when;
+}
+
+void Preview::remember(const PlannedMessage& message)
+{
+    QStringList whens{QString()};
+    if (message.rule == Repeat::yearly()) {
+        if (const auto wall = m_calendar.wallTime(message.start))
+            whens = {QString::number(wall->month * 100 + wall->day)};
+    } else if (message.rule == Repeat::never()) {
+        // An undated row matches whatever day the earlier import gave it.
+        whens.append(QString::number(millis(message.start)));
+    }
+    const QString rest =
+        QChar(0x1F) + message.text + QChar(0x1F) + ruleKey(message.rule) + QChar(0x1F);
+    for (const Recipient& recipient : message.recipients) {
+        for (const QString& when : whens)
+            m_existing.insert(recipientKey(recipient) + rest + when);
+    }
 }
 
 void Preview::refresh()
@@ -200,27 +262,27 @@ void Preview::refresh()
     m_checkedCount = 0;
     for (size_t row = 0; row < m_rows.size(); ++row) {
         const Cells cells = cellsOf(qsizetype(row));
-        const auto date = dateOf(cells.date);
-        const std::uint8_t problems = problemsOf(cells, date, startOf(date));
-        m_rows[row] = std::uint8_t((m_rows[row] & ~problemBits) | problems);
+        const RowDate date = dateOf(cells.date);
+        const std::uint16_t problems = problemsOf(cells, date, startOf(date));
+        m_rows[row] = std::uint16_t((m_rows[row] & ~problemBits) | problems);
         m_checkedCount += checked(qsizetype(row));
     }
 }
 
 std::optional<Instant> Preview::start(qsizetype row) const
 {
-    return startOf(dateOf(cell(row, m_choices.columns.date)));
+    return startOf(dateOf(dateCell(row)));
 }
 
 Repeat Preview::rule(qsizetype row) const
 {
-    const auto date = dateOf(cell(row, m_choices.columns.date));
+    const RowDate date = dateOf(dateCell(row));
     return ruleOf(date, startOf(date));
 }
 
-Repeat Preview::ruleOf(const std::optional<CellDate>& date, std::optional<Instant> start) const
+Repeat Preview::ruleOf(const RowDate& date, std::optional<Instant> start) const
 {
-    return m_choices.birthdays && date && start ? Repeat::yearly() : Repeat::never();
+    return m_choices.birthdays && date.date && start ? Repeat::yearly() : Repeat::never();
 }
 
 QString Preview::outcome(qsizetype row) const
@@ -235,23 +297,18 @@ QString Preview::outcome(qsizetype row) const
 
 bool Preview::checked(qsizetype row) const
 {
-    const std::uint8_t state = m_rows[size_t(row)];
+    const std::uint16_t state = m_rows[size_t(row)];
     if (state & (tickedOn | tickedOff))
         return state & tickedOn;
-    return (state & unticking()) == 0;
-}
-
-std::uint8_t Preview::unticking() const
-{
-    return m_choices.paused ? blocking : std::uint8_t(blocking | noText);
+    return (state & problemBits) == 0;
 }
 
 void Preview::setChecked(qsizetype row, bool on)
 {
     if (checked(row) == on)
         return;
-    std::uint8_t& state = m_rows[size_t(row)];
-    state = std::uint8_t((state & problemBits) | (on ? tickedOn : tickedOff));
+    std::uint16_t& state = m_rows[size_t(row)];
+    state = std::uint16_t((state & problemBits) | (on ? tickedOn : tickedOff));
     m_checkedCount += on ? 1 : -1;
 }
 
@@ -263,11 +320,19 @@ qsizetype Preview::checkedUnreadDates() const
     return count;
 }
 
+bool Preview::groupable() const
+{
+    // A person without a mobile number is no group, nor is a list without an address column.
+    const Columns& c = m_choices.columns;
+    return (c.address && !c.mobile) || m_choices.groups;
+}
+
 Recipient Preview::recipientOf(const Cells& cells) const
 {
     // Made once per call, without a fresh id: ids cost a draw of system randomness each.
     Recipient recipient{QUuid(), joined(cells.name, cells.family), cells.address.toString(), false};
-    recipient.isGroup = Channels::isWhatsApp(m_choices.channel) && recipient.address.isEmpty();
+    recipient.isGroup =
+        Channels::isWhatsApp(m_choices.channel) && recipient.address.isEmpty() && groupable();
     return recipient;
 }
 
@@ -276,7 +341,7 @@ PlannedMessage Preview::message(qsizetype row) const
     const Cells cells = cellsOf(row);
     Recipient recipient = recipientOf(cells);
     recipient.id = QUuid::createUuid();
-    const auto date = dateOf(cells.date);
+    const RowDate date = dateOf(cells.date);
     const auto start = startOf(date);
 
     PlannedMessage message;
@@ -287,6 +352,12 @@ PlannedMessage Preview::message(qsizetype row) const
     // A date the calendar cannot place starts like an undated row.
     message.start = start.value_or(m_now + undatedDelaySeconds);
     message.rule = ruleOf(date, start);
+    if (message.rule == Repeat::yearly()) {
+        const auto kept =
+            Anniversary::stored(*date.date, m_choices.time, m_calendar, m_now, message.start);
+        message.start = kept.start;
+        message.lastSent = kept.claimedUntil;
+    }
     // Never on without a text: the planner would have nothing to send.
     message.paused = m_choices.paused || message.text.isEmpty();
     return message;

@@ -24,32 +24,39 @@ struct Choices {
     bool birthdays = false;
     Calendar::TimeOfDay time{9, 0, 0};
     bool paused = true;
+    // The text of every row whose own message cell is empty or missing; placeholders such as
+    // {first} are filled when the message goes out.
+    QString text;
+    // Dates such as 3/5/1990 are month first.
+    bool monthFirst = false;
+    // Without an address column, the names are WhatsApp groups; never guessed.
+    bool groups = false;
 
     bool operator==(const Choices&) const = default;
 };
 
 // The list as it will be imported: what each data line becomes under the current choices, and
-// whether it is ticked. A line with a problem (nobody to send to, an address the channel cannot
-// use, a recipient and first time that a planned message already has) starts unticked; a date
-// cell that holds text the app cannot read is marked, and such a row starts an hour after the
-// import as an undated one does. A line without a message text is marked, and comes in paused
-// whatever the choice: the text is written in the editor before the message goes on. When the
-// import switches messages on, such a line starts unticked. The user's own ticks survive a
-// change of choices.
+// whether it is ticked. A line with a problem starts unticked: nobody to send to, no address or
+// one the channel cannot use, a message that is already planned (the same recipient, text and
+// repeat, and the same date where the file gave one), a date cell that cannot be read, no date
+// while birthdays are on, a first time already past, or no text. The user may tick such a line
+// anyway: an undated one starts an hour after the import, and one without a text comes in paused.
+// The user's own ticks survive a change of choices.
 //
 // Everything a row shows is computed from the table when asked; a change of choices walks the
 // rows once to find their problems, so that the counts are always right.
 class Preview {
 public:
-    enum Problem : std::uint8_t {
+    enum Problem : std::uint16_t {
         noRecipient = 1,
         badAddress = 2,
         duplicate = 4,
         unreadDate = 8,
         noText = 16,
+        noBirthday = 32,
+        pastDate = 64,
+        noAddress = 128,
     };
-    // Problems that untick a row; `noText` too while the import switches messages on.
-    static constexpr std::uint8_t blocking = noRecipient | badAddress | duplicate;
 
     // `existing`: the plan's messages, for duplicates. `now`: the moment of the preview, which
     // undated rows start an hour after.
@@ -57,11 +64,14 @@ public:
             const QList<PlannedMessage>& existing);
 
     // The choices a list suggests: its columns, E-mail where the address cells hold e-mail
-    // addresses and WhatsApp otherwise, birthdays where the date column's header says so.
-    static Choices suggested(const Table& table);
+    // addresses and WhatsApp otherwise, birthdays where the date column's header says so, and
+    // the order of day and month the date column shows (the locale's where it cannot tell).
+    static Choices suggested(const Table& table, const std::string& locale);
 
     const Table& table() const { return *m_table; }
     const QStringList& header() const { return m_header; }
+    // The header's phone slots; a mobile choice is offered where there are any.
+    const std::vector<PhoneSlot>& phoneSlots() const { return m_slots; }
     const Calendar& calendar() const { return m_calendar; }
     const Choices& choices() const { return m_choices; }
     void setChoices(const Choices& choices);
@@ -71,7 +81,10 @@ public:
     QString address(qsizetype row) const;
     QString text(qsizetype row) const;
     QString dateText(qsizetype row) const;
-    std::uint8_t problems(qsizetype row) const { return m_rows[size_t(row)] & problemBits; }
+    std::uint16_t problems(qsizetype row) const
+    {
+        return std::uint16_t(m_rows[size_t(row)] & problemBits);
+    }
     // An hour after the preview's moment for an undated row; none where the calendar cannot
     // place the row's date.
     std::optional<Instant> start(qsizetype row) const;
@@ -90,11 +103,17 @@ public:
     QList<PlannedMessage> checkedMessages() const;
 
 private:
-    // A row's state in one byte, for lists of millions of rows: its problems in the low bits,
+    // A row's state in two bytes, for lists of millions of rows: its problems in the low byte,
     // and the user's tick above them.
-    static constexpr std::uint8_t problemBits = 0x1F;
-    static constexpr std::uint8_t tickedOn = 0x20;
-    static constexpr std::uint8_t tickedOff = 0x40;
+    static constexpr std::uint16_t problemBits = 0xFF;
+    static constexpr std::uint16_t tickedOn = 0x100;
+    static constexpr std::uint16_t tickedOff = 0x200;
+
+    // A date cell: empty (or saying "no date"), read, or written in a way the app cannot read.
+    struct RowDate {
+        std::optional<CellDate> date;
+        bool unread = false;
+    };
 
     // The cells a row's message is made of, trimmed, found in one walk of its line.
     struct Cells {
@@ -103,33 +122,44 @@ private:
         QStringView address;
         QStringView message;
         QStringView date;
+        // The date joined from split columns, which `date` then views.
+        QString joinedDate;
     };
 
     QStringView cell(qsizetype row, std::optional<qsizetype> column) const;
+    // The row's date cell, or the date its split columns name.
+    QString dateCell(qsizetype row) const;
     Cells cellsOf(qsizetype row) const;
     Recipient recipientOf(const Cells& cells) const;
-    Repeat ruleOf(const std::optional<CellDate>& date, std::optional<Instant> start) const;
-    // The row's date as read; none for an empty or unreadable date cell.
-    std::optional<CellDate> dateOf(QStringView text) const;
+    Repeat ruleOf(const RowDate& date, std::optional<Instant> start) const;
+    RowDate dateOf(QStringView text) const;
     std::optional<Instant> dated(const CellDate& date) const;
-    std::optional<Instant> startOf(const std::optional<CellDate>& date) const;
-    std::uint8_t problemsOf(const Cells& cells, const std::optional<CellDate>& date,
-                            std::optional<Instant> start) const;
+    std::optional<Instant> startOf(const RowDate& date) const;
+    std::uint16_t problemsOf(const Cells& cells, const RowDate& date,
+                             std::optional<Instant> start) const;
+    std::uint16_t addressProblems(const Cells& cells) const;
+    // Whether an empty address makes a WhatsApp group: only under a chosen address column, or
+    // where the user said the names are groups.
+    bool groupable() const;
+    // What tells a message from another of the same recipient: its text, its repeat, and the day
+    // the file gave; never a time the import itself chose.
+    QString duplicateKey(const Cells& cells, const RowDate& date,
+                         std::optional<Instant> start) const;
+    void remember(const PlannedMessage& message);
     void refresh();
-    // The problems that untick a row under the current choices.
-    std::uint8_t unticking() const;
 
     std::shared_ptr<const Table> m_table;
     QStringList m_header;
+    std::vector<PhoneSlot> m_slots;
     Calendar m_calendar;
     Instant m_now;
     int m_year;
     Choices m_choices;
-    QSet<std::pair<QString, qint64>> m_existing;
+    QSet<QString> m_existing;
 
     // Dates and first times are read again when asked for: keeping them would cost twenty
     // bytes a row.
-    std::vector<std::uint8_t> m_rows;
+    std::vector<std::uint16_t> m_rows;
     qsizetype m_checkedCount = 0;
 };
 

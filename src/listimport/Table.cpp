@@ -21,8 +21,14 @@ char16_t guessDelimiter(QStringView text)
     const qsizetype end = Characters::end(text, delimiterWindow);
     qsizetype commas = 0;
     qsizetype semicolons = 0;
+    bool quoted = false;
     for (qsizetype i = 0; i < end; ++i) {
         const char16_t c = text[i].unicode();
+        // A quoted cell's characters (a tab in a note) say nothing of the delimiter.
+        if (c == quote && Characters::whole(text, i, i + 1))
+            quoted = !quoted;
+        if (quoted)
+            continue;
         if (c == u'\t')
             return u'\t';
         if ((c == u',' || c == u';') && Characters::whole(text, i, i + 1))
@@ -194,10 +200,11 @@ private:
     bool m_lineEnded = false;
 };
 
-Table::Table(QString text, const Progress& progress) : m_text(std::move(text))
+Table::Table(QString text, const Progress& progress, std::optional<char16_t> delimiter)
+    : m_text(std::move(text))
 {
     const QStringView all = m_text;
-    m_delimiter = guessDelimiter(all);
+    m_delimiter = delimiter.value_or(guessDelimiter(all));
     // Positions count in 32 bits; a text the import would read lies far inside that.
     m_end = std::min<qsizetype>(all.size(), INT32_MAX);
     m_complete = m_end == all.size();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,12 +18,12 @@ namespace ListImport {
 // quote, a carriage return in quotes, text after the closing quote) is kept aside once, found by
 // its line and column.
 //
-// The delimiter is a tab when the first 2,000 characters hold one, else a semicolon when they hold
-// more semicolons than commas, else a comma. Line ends are normalised to line feeds; a cell that
-// starts with a double quote runs to the next lone double quote (a doubled one stands for one,
-// delimiters and line feeds are kept), and what follows the closing quote joins the same cell; an
-// unterminated quote takes the rest of the text. Lines whose cells are all empty are dropped;
-// lines may differ in length.
+// The delimiter is the one given, else a tab when the first 2,000 characters hold one outside
+// quotes, else a semicolon when they hold more semicolons than commas there, else a comma. Line
+// ends are normalised to line feeds; a cell that starts with a double quote runs to the next lone
+// double quote (a doubled one stands for one, delimiters and line feeds are kept), and what follows
+// the closing quote joins the same cell; an unterminated quote takes the rest of the text. Lines
+// whose cells are all empty are dropped; lines may differ in length.
 class Table {
 public:
     // Told the share of the text walked so far, 0 to 1; answers false to stop the walk, which
@@ -31,7 +32,8 @@ public:
     static constexpr qsizetype unlimited = std::numeric_limits<qsizetype>::max();
 
     Table() = default;
-    explicit Table(QString text, const Progress& progress = {});
+    explicit Table(QString text, const Progress& progress = {},
+                   std::optional<char16_t> delimiter = std::nullopt);
 
     qsizetype lineCount() const { return qsizetype(m_lineStarts.size()); }
     qsizetype cellCount(qsizetype line) const;
@@ -44,6 +46,7 @@ public:
     // The cells of a line, at most `maxCells` of them, each cut to `maxLength` characters.
     QStringList lineCells(qsizetype line, qsizetype maxCells = unlimited,
                           qsizetype maxLength = unlimited) const;
+    char16_t delimiter() const { return m_delimiter; }
     // Whether the walk ran to the end of the text.
     bool complete() const { return m_complete; }
 

@@ -1,5 +1,6 @@
 #include "listimport/ListFile.h"
 #include "listimport/Table.h"
+#include "listimport/VCard.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,6 +69,26 @@ private Q_SLOTS:
         QTest::newRow("UTF-16BE with its mark")
             << QByteArray("\xfe\xff\0J\0\xe9", 6) << u"J\u00e9"_s << u"UTF-16BE"_s << false;
         QTest::newRow("nothing") << QByteArray() << QString() << u"UTF-8"_s << false;
+        // Valid UTF-8 too, with a NUL in every other byte: UTF-16 without its mark.
+        const QString list = u"Name\tPhone\r\nZo\u00eb\t+44 7700 900123\r\n"_s;
+        const auto utf16 = [&](QSysInfo::Endian order) {
+            QByteArray bytes;
+            for (const QChar c : list) {
+                const char high = char(c.unicode() >> 8);
+                const char low = char(c.unicode() & 0xFF);
+                bytes.append(order == QSysInfo::LittleEndian ? low : high);
+                bytes.append(order == QSysInfo::LittleEndian ? high : low);
+            }
+            return bytes;
+        };
+        QTest::newRow("UTF-16LE without its mark")
+            << utf16(QSysInfo::LittleEndian) << list << u"UTF-16LE"_s << false;
+        QTest::newRow("UTF-16BE without its mark")
+            << utf16(QSysInfo::BigEndian) << list << u"UTF-16BE"_s << false;
+        QTest::newRow("a few NULs in UTF-8 stay UTF-8")
+            << QByteArray("Name,Phone\nAnn\0,+31 6 1234 5678\n", 32)
+            << QString::fromUtf8(QByteArray("Name,Phone\nAnn\0,+31 6 1234 5678\n", 32))
+            << u"UTF-8"_s << false;
     }
 
     void decode()
@@ -95,9 +116,41 @@ private Q_SLOTS:
         QVERIFY(decoded.text.contains(u"Jos\u00e9 Garc\u00eda"_s));
         QVERIFY(decoded.choices.contains(decoded.encoding));
         QVERIFY(decoded.choices.contains(u"UTF-8"_s));
+        // A spreadsheet's old "CSV (Macintosh)".
+        QVERIFY(decoded.choices.contains(u"macintosh"_s));
+        QCOMPARE(ListFile::decode("Ren\x8e"_ba, u"macintosh"_s), u"Ren\u00e9"_s);
         QCOMPARE(ListFile::decode(latin1, u"windows-1250"_s)->mid(11, 4), u"Jos\u00e9"_s);
         QCOMPARE(ListFile::decode("\x80"_ba, u"windows-1252"_s), u"\u20ac"_s);
         QCOMPARE(ListFile::decode(latin1, u"no such encoding"_s), std::nullopt);
+    }
+
+    // Cards cut short or malformed give what they hold, never a crash.
+    void brokenVCards_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("list");
+        const QString header = u"\"Name\",\"Mobile\",\"E-mail\",\"Birthday\"\n"_s;
+        QTest::newRow("a soft break at the very end")
+            << u"BEGIN:VCARD\nFN;ENCODING=QUOTED-PRINTABLE:Ann=3D="_s << header;
+        QTest::newRow("a fold at the very end") << u"BEGIN:VCARD\nFN:Ann\n "_s << header;
+        QTest::newRow("no end") << u"BEGIN:VCARD\nFN:Ann\nTEL;CELL:+31 6 1234 5678"_s << header;
+        QTest::newRow("an unclosed quote in the parameters")
+            << u"BEGIN:VCARD\nTEL;TYPE=\"cell:+31 6 1234 5678\nFN:Ann\nEND:VCARD\n"_s
+            << header + u"\"Ann\",\"\",\"\",\"\"\n"_s;
+        QTest::newRow("quotes and a bad escape")
+            << u"BEGIN:VCARD\r\nFN:A \"B\" C\\\r\nBDAY:March\r\nEND:VCARD\r\n"_s
+            << header + u"\"A \"\"B\"\" C\\\",\"\",\"\",\"March\"\n"_s;
+        QTest::newRow("a card inside a card restarts it")
+            << u"BEGIN:VCARD\nFN:Ann\nBEGIN:VCARD\nFN:Bo\nEND:VCARD\nEND:VCARD\n"_s
+            << header + u"\"Bo\",\"\",\"\",\"\"\n"_s;
+    }
+
+    void brokenVCards()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, list);
+        QVERIFY(ListImport::VCard::isVCard(text));
+        QCOMPARE(ListImport::VCard::toList(text), list);
     }
 
     void stops()

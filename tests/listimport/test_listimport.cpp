@@ -45,6 +45,10 @@ private Q_SLOTS:
             << u"Full name;Birthday\nSmith, John;05/03"_s
             << Lines{{u"Full name"_s, u"Birthday"_s}, {u"Smith, John"_s, u"05/03"_s}};
         QTest::newRow("a tie gives the comma") << u"a;b,c"_s << Lines{{u"a;b"_s, u"c"_s}};
+        QTest::newRow("a tab in a quoted note does not make a tab file")
+            << u"Name,Notes,Phone\nAnn,\"one\ttwo\",+31 6 1234 5678\n"_s
+            << Lines{{u"Name"_s, u"Notes"_s, u"Phone"_s},
+                     {u"Ann"_s, u"one\ttwo"_s, u"+31 6 1234 5678"_s}};
         QTest::newRow("neither gives the comma") << u"a b"_s << Lines{{u"a b"_s}};
 
         // Only the first 2,000 characters choose the delimiter; a decomposed é is one of them.
@@ -112,6 +116,16 @@ private Q_SLOTS:
                 QCOMPARE(table.cell(line, column).toString(), lines[line][column]);
             QVERIFY(table.cell(line, lines[line].size()).isEmpty());
         }
+    }
+
+    // The delimiter the user chooses wins over the guess.
+    void aChosenDelimiter()
+    {
+        const QString text = u"Name\tNotes;Phone\nAnn, Smith\ta;+31 6 1234 5678\n"_s;
+        QCOMPARE(ListImport::Table(text).delimiter(), u'\t');
+        const ListImport::Table table(text, {}, u';');
+        QCOMPARE(table.delimiter(), u';');
+        QCOMPARE(table.lineCells(1), (QStringList{u"Ann, Smith\ta"_s, u"+31 6 1234 5678"_s}));
     }
 
     void col_data()

@@ -1,5 +1,4 @@
-#include "listimport/AddressKind.h"
-#include "listimport/Loaded.h"
+#include "listimport/Preview.h"
 #include "support/Wall.h"
 
 #include <QTest>
@@ -8,33 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 using ListImport::Preview;
 using Support::wall;
 
-namespace {
-
-// What one imported message must be: title, recipient address ("" for a group), channel and
-// first time as year, month, day, hour, minute.
-struct Expected {
-    QString title;
-    QString address;
-    Channel channel;
-    QList<int> start;
-    bool yearly;
-};
-
-QString fixture(const char* name)
-{
-    return QStringLiteral(QV_FIXTURES "/") + QString::fromLatin1(name);
-}
-
-std::optional<qsizetype> headerColumn(const Preview& preview, const QString& title)
-{
-    const qsizetype at = preview.header().indexOf(title);
-    return at < 0 ? std::nullopt : std::optional(at);
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Expected)
-
 class TestPreview : public QObject {
     Q_OBJECT
 
@@ -42,165 +14,7 @@ class TestPreview : public QObject {
     // 3 March 2026, 10:15: a birthday on 5 March is two days ahead, one on 29 February past.
     const Instant now = wall(ams, 2026, 3, 3, 10, 15);
 
-    std::shared_ptr<Preview> load(const QString& path, const QList<PlannedMessage>& existing = {})
-    {
-        const ListImport::Loaded loaded =
-            ListImport::load({path, std::nullopt, {}, existing, ams, now}, {});
-        if (loaded.problem)
-            qWarning() << *loaded.problem;
-        return loaded.preview;
-    }
-
 private Q_SLOTS:
-    // Each exporter's file gives the right people, numbers and dates, with at most one change of
-    // choice.
-    void exporters_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("encoding");
-        QTest::addColumn<QString>("address"); // the one change of choice; empty: none
-        QTest::addColumn<QList<Expected>>("messages");
-        QTest::addColumn<int>("leftOut");
-
-        const auto w = Channel::whatsapp;
-        QTest::newRow("address book, first as e-mail")
-            << fixture("address-book.csv") << u"UTF-8"_s << QString()
-            << QList<Expected>{{u"Ann Smith"_s,
-                                u"ann@example.org"_s,
-                                Channel::email,
-                                {2026, 3, 5, 9, 0},
-                                true},
-                               {u"Carl de Vries"_s,
-                                u"carl@example.com"_s,
-                                Channel::email,
-                                {2027, 2, 28, 9, 0},
-                                true}}
-            << 1;
-        QTest::newRow("address book, then the phones")
-            << fixture("address-book.csv") << u"UTF-8"_s << u"Phone 1 - Value"_s
-            << QList<Expected>{{u"Ann Smith"_s, u"+31 6 1234 5678"_s, w, {2026, 3, 5, 9, 0}, true},
-                               {u"Bea Jones"_s,
-                                u"+31 6 8765 4321"_s,
-                                w,
-                                {2026, 12, 24, 9, 0},
-                                true},
-                               {u"Carl de Vries"_s,
-                                u"+31 20 555 0100"_s,
-                                w,
-                                {2027, 2, 28, 9, 0},
-                                true}}
-            << 0;
-        // The unreadable 31 February is marked but kept, an hour after the preview.
-        QTest::newRow("spreadsheet with semicolons and dotted dates")
-            << fixture("spreadsheet-semicolons.csv") << u"UTF-8"_s << QString()
-            << QList<Expected>{{u"J\u00fcrgen M\u00fcller"_s,
-                                u"+49 151 2345 6789"_s,
-                                w,
-                                {2026, 8, 12, 9, 0},
-                                true},
-                               {u"Sophie Martin"_s,
-                                u"+33 6 12 34 56 78"_s,
-                                w,
-                                {2026, 3, 5, 9, 0},
-                                true},
-                               {u"Piet Bakker"_s, u"06 1234 5678"_s, w, {2026, 4, 5, 9, 0}, true},
-                               {u"Lena Kraus"_s,
-                                u"+49 160 9876 5432"_s,
-                                w,
-                                {2026, 3, 3, 11, 15},
-                                false}}
-            << 0;
-        QTest::newRow("UTF-16 tab-separated")
-            << fixture("unicode-text.txt") << u"UTF-16LE"_s << QString()
-            << QList<Expected>{{u"Zo\u00eb Adams"_s,
-                                u"+44 7700 900123"_s,
-                                w,
-                                {1979, 4, 5, 0, 0},
-                                false},
-                               {u"\u00c5sa Lindqvist"_s,
-                                u"+46 70 123 45 67"_s,
-                                w,
-                                {1990, 3, 5, 14, 30},
-                                false}}
-            << 0;
-        QTest::newRow("Latin-1") << fixture("latin1.csv") << QString() << QString()
-                                 << QList<Expected>{{u"Jos\u00e9 Garc\u00eda"_s,
-                                                     u"jose@example.org"_s,
-                                                     Channel::email,
-                                                     {2026, 12, 24, 9, 0},
-                                                     true},
-                                                    {u"Fran\u00e7ois L\u00e9ger"_s,
-                                                     u"francois@example.fr"_s,
-                                                     Channel::email,
-                                                     {2027, 1, 1, 9, 0},
-                                                     true},
-                                                    {u"Ren\u00e9e \u00c5str\u00f6m"_s,
-                                                     u"renee@example.se"_s,
-                                                     Channel::email,
-                                                     {2026, 6, 17, 9, 0},
-                                                     true}}
-                                 << 0;
-    }
-
-    void exporters()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, encoding);
-        QFETCH(QString, address);
-        QFETCH(QList<Expected>, messages);
-        QFETCH(int, leftOut);
-
-        const ListImport::Loaded loaded =
-            ListImport::load({file, std::nullopt, {}, {}, ams, now}, {});
-        QVERIFY(!loaded.problem);
-        if (encoding.isEmpty()) {
-            QVERIFY(loaded.guessed);
-            QVERIFY2(QStringList({u"ISO-8859-1"_s, u"windows-1252"_s}).contains(loaded.encoding),
-                     qPrintable(loaded.encoding));
-        } else {
-            QCOMPARE(loaded.encoding, encoding);
-        }
-        Preview& preview = *loaded.preview;
-        if (!address.isEmpty()) {
-            // What the dialog does when the user picks another address column.
-            ListImport::Choices choices = preview.choices();
-            choices.columns.address = headerColumn(preview, address);
-            choices.channel = Channel::whatsapp;
-            preview.setChoices(choices);
-        }
-        const QList<PlannedMessage> made = preview.checkedMessages();
-        QCOMPARE(made.size(), messages.size());
-        QCOMPARE(preview.rowCount() - preview.checkedCount(), leftOut);
-        for (qsizetype at = 0; at < made.size(); ++at) {
-            const PlannedMessage& m = made[at];
-            const Expected& e = messages[at];
-            QCOMPARE(m.title, e.title);
-            QCOMPARE(m.channel, e.channel);
-            QCOMPARE(m.recipients.size(), 1);
-            QCOMPARE(m.recipients[0].name, e.title);
-            QCOMPARE(m.recipients[0].address, e.address);
-            QCOMPARE(m.start,
-                     wall(ams, e.start[0], e.start[1], e.start[2], e.start[3], e.start[4]));
-            QCOMPARE(m.rule, e.yearly ? Repeat::yearly() : Repeat::never());
-            QVERIFY(m.paused);
-            // A birthday's first time is ahead: nothing is finished or missed at once.
-            if (e.yearly)
-                QCOMPARE(m.next(now, ams), std::optional(m.start));
-        }
-    }
-
-    void theInitialColumns()
-    {
-        const auto book = load(fixture("address-book.csv"));
-        const auto& columns = book->choices().columns;
-        QCOMPARE(book->header().value(*columns.name), u"Name"_s);
-        QCOMPARE(book->header().value(*columns.address), u"E-mail 1 - Value"_s);
-        QCOMPARE(book->header().value(*columns.date), u"Birthday"_s);
-        QVERIFY(book->choices().birthdays);
-        // Bea has no e-mail address; the book has no message column.
-        QCOMPARE(int(book->problems(1)), Preview::badAddress | Preview::noText);
-    }
-
     // A header word in the wrong column gives way; a given name beside a family name joins it.
     void columnsGiveWay_data()
     {
@@ -259,8 +73,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
 
         const int w = int(Channel::whatsapp);
-        QTest::newRow("a person") << u"Ann,+31 6 1234 5678,05-03-1990,Hi"_s << w << 0
+        QTest::newRow("a person") << u"Ann,+31 6 1234 5678,05-06-2026,Hi"_s << w << 0
                                   << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("no date") << u"Ann,+31 6 1234 5678,,Hi"_s << w << 0
+                                 << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("a date in the past")
+            << u"Ann,+31 6 1234 5678,05-03-1990,Hi"_s << w << int(Preview::pastDate)
+            << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("a day and month already past this year")
+            << u"Ann,+31 6 1234 5678,01/02,Hi"_s << w << int(Preview::pastDate)
+            << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("a yearless date ahead")
+            << u"Ann,+31 6 1234 5678,--07-14,Hi"_s << w << 0 << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("Outlook's no date")
+            << u"Ann,+31 6 1234 5678,0/0/00,Hi"_s << w << 0 << u"WhatsApp to +31 6 1234 5678"_s;
         QTest::newRow("a group") << u"Book club,,,Hi"_s << w << 0
                                  << u"WhatsApp group \"Book club\""_s;
         QTest::newRow("nobody") << u",,05-03-1990,Hi"_s << w << int(Preview::noRecipient)
@@ -279,12 +105,12 @@ private Q_SLOTS:
             << u"Ann,+31 6 1234 5678,05-03-199,Hi"_s << w << int(Preview::unreadDate)
             << u"WhatsApp to +31 6 1234 5678"_s;
         QTest::newRow("already planned")
-            << u"Ann,+31 (6) 1234-5678,14-05-2026 09:30,Hi"_s << w << int(Preview::duplicate)
+            << u"Ann,+31 (6) 1234-5678,14-05-2026 09:30,See you"_s << w << int(Preview::duplicate)
             << u"WhatsApp to +31 (6) 1234-5678"_s;
-        QTest::newRow("no text") << u"Ann,+31 6 1234 5678,05-03-1990,"_s << w
-                                 << int(Preview::noText) << u"WhatsApp to +31 6 1234 5678"_s;
+        QTest::newRow("no text") << u"Ann,+31 6 1234 5678,,"_s << w << int(Preview::noText)
+                                 << u"WhatsApp to +31 6 1234 5678"_s;
         QTest::newRow("only white space for a text")
-            << u"Ann,+31 6 1234 5678,05-03-1990,   "_s << w << int(Preview::noText)
+            << u"Ann,+31 6 1234 5678,,   "_s << w << int(Preview::noText)
             << u"WhatsApp to +31 6 1234 5678"_s;
     }
 
@@ -297,6 +123,7 @@ private Q_SLOTS:
         PlannedMessage planned;
         planned.recipients = {Recipient{QUuid::createUuid(), u"A"_s, u"+31612345678"_s, false}};
         planned.start = wall(ams, 2026, 5, 14, 9, 30);
+        planned.text = u"See you"_s;
 
         Preview preview(std::make_shared<ListImport::Table>(u"Name,Phone,Date,Message\n"_s + row),
                         ams, now, {planned});
@@ -305,43 +132,45 @@ private Q_SLOTS:
         preview.setChoices(choices);
         QCOMPARE(preview.problems(0), problems);
         QCOMPARE(preview.outcome(0), outcome);
-        QCOMPARE(preview.checked(0), (problems & Preview::blocking) == 0);
+        QCOMPARE(preview.checked(0), problems == 0);
         if (problems & Preview::unreadDate)
             QCOMPARE(preview.start(0), std::optional(now + 3600));
     }
 
-    // A row without a text is marked and never comes in switched on: the planner would have
-    // nothing to send. While the import switches messages on, such a row starts unticked.
-    void aRowWithoutTextNeverComesInOn()
+    // A row without a text is marked and unticked, paused or not: it would send nothing. One text
+    // for every row without its own fixes that; a row ticked by hand still comes in paused.
+    void aRowWithoutTextIsLeftOut()
     {
         Preview preview(std::make_shared<ListImport::Table>(
                             u"Name,Phone,Message\nAnn,+31 6 1234 5678,Hi\nBo,+31 6 1234 5679,\n"_s),
                         ams, now, {});
         QCOMPARE(preview.problems(1), Preview::noText);
-        QCOMPARE(preview.checkedCount(), 2); // paused: the text is written in the editor
-        QVERIFY(preview.message(1).paused);
+        QCOMPARE(preview.checkedCount(), 1);
 
         ListImport::Choices choices = preview.choices();
         choices.paused = false;
         preview.setChoices(choices);
-        QVERIFY(preview.checked(0));
         QVERIFY(!preview.checked(1));
-        QCOMPARE(preview.checkedCount(), 1);
-        QVERIFY(!preview.message(0).paused);
-        // Ticked by hand, it still comes in paused.
         preview.setChecked(1, true);
-        const QList<PlannedMessage> made = preview.checkedMessages();
+        QList<PlannedMessage> made = preview.checkedMessages();
         QCOMPARE(made.size(), 2);
         QVERIFY(!made[0].paused);
         QVERIFY(made[1].paused);
         QVERIFY(made[1].text.isEmpty());
 
-        // Without a message column at all (an address book): every row is marked, none left out.
-        choices.columns.message.reset();
-        choices.paused = true;
-        preview.setChoices(choices);
-        QCOMPARE(preview.problems(0), Preview::noText);
-        QVERIFY(preview.checked(0));
+        // Without a message column (an address book), one text for all, placeholders kept.
+        Preview book(std::make_shared<ListImport::Table>(
+                         u"Name,Phone\nAnn,+31 6 1234 5678\nBo,+31 6 1234 5679\n"_s),
+                     ams, now, {});
+        QCOMPARE(book.checkedCount(), 0);
+        choices = book.choices();
+        choices.text = u"  Happy birthday, {first}! "_s;
+        book.setChoices(choices);
+        QCOMPARE(book.problems(0), 0);
+        QCOMPARE(book.text(1), u"Happy birthday, {first}!"_s);
+        made = book.checkedMessages();
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(made[1].text, u"Happy birthday, {first}!"_s);
     }
 
     // The user's ticks outlast a change of choices; the count follows them.
@@ -367,31 +196,257 @@ private Q_SLOTS:
         QVERIFY(!made[0].paused);
     }
 
+    // With Birthdays on, a date makes a yearly message from its next anniversary; a row without
+    // one, or with one that cannot be read, is marked and unticked.
     void birthdays_data()
     {
         QTest::addColumn<QString>("cell");
-        QTest::addColumn<QList<int>>("start");
-        QTest::newRow("later this year") << u"05-03-1990"_s << QList{2026, 3, 5, 7, 45};
-        QTest::newRow("earlier today") << u"03-03-1990"_s << QList{2027, 3, 3, 7, 45};
-        QTest::newRow("no year") << u"24/12"_s << QList{2026, 12, 24, 7, 45};
-        QTest::newRow("two-digit year") << u"01.06.05"_s << QList{2026, 6, 1, 7, 45};
+        QTest::addColumn<QList<int>>("start"); // empty: the row has a problem
+        QTest::addColumn<int>("problems");
+        QTest::newRow("later this year") << u"05-03-1990"_s << QList{2026, 3, 5, 7, 45} << 0;
+        QTest::newRow("earlier today") << u"03-03-1990"_s << QList{2027, 3, 3, 7, 45} << 0;
+        QTest::newRow("no year") << u"24/12"_s << QList{2026, 12, 24, 7, 45} << 0;
+        QTest::newRow("two-digit year") << u"01.06.05"_s << QList{2026, 6, 1, 7, 45} << 0;
+        QTest::newRow("yearless, with dashes") << u"--07-14"_s << QList{2026, 7, 14, 7, 45} << 0;
+        QTest::newRow("yearless, packed") << u"--0714"_s << QList{2026, 7, 14, 7, 45} << 0;
+        QTest::newRow("yearless, already past") << u"--01-02"_s << QList{2027, 1, 2, 7, 45} << 0;
         QTest::newRow("leap day, next in a common year")
-            << u"29/02/2000"_s << QList{2027, 2, 28, 7, 45};
+            << u"29/02/2000"_s << QList{2027, 2, 28, 7, 45} << 0;
+        QTest::newRow("yearless leap day") << u"--02-29"_s << QList{2027, 2, 28, 7, 45} << 0;
+        QTest::newRow("empty") << QString() << QList<int>{} << int(Preview::noBirthday);
+        QTest::newRow("Outlook's none") << u"0/0/00"_s << QList<int>{} << int(Preview::noBirthday);
+        QTest::newRow("zeros in full")
+            << u"00.00.0000"_s << QList<int>{} << int(Preview::noBirthday);
+        QTest::newRow("not a date") << u"July 14"_s << QList<int>{} << int(Preview::unreadDate);
+        QTest::newRow("not a yearless date")
+            << u"--13-01"_s << QList<int>{} << int(Preview::unreadDate);
     }
 
     void birthdays()
     {
         QFETCH(QString, cell);
         QFETCH(QList<int>, start);
+        QFETCH(int, problems);
         Preview preview(
-            std::make_shared<ListImport::Table>(u"Name;Phone;Verjaardag\nAnn;;"_s + cell), ams, now,
-            {});
+            std::make_shared<ListImport::Table>(
+                u"Name;Phone;Verjaardag;Text\nAnn;+31 6 1234 5678;"_s + cell + u";Hi"_s),
+            ams, now, {});
         ListImport::Choices choices = preview.choices();
         QVERIFY(choices.birthdays);
         choices.time = {7, 45, 0};
         preview.setChoices(choices);
+        QCOMPARE(int(preview.problems(0)), problems);
+        QCOMPARE(preview.checked(0), problems == 0);
+        if (problems != 0)
+            return;
         QCOMPARE(preview.start(0), wall(ams, start[0], start[1], start[2], start[3], start[4]));
         QCOMPARE(preview.rule(0), Repeat::yearly());
+    }
+
+    // A 29 February birthday comes on the 29th in leap years and on the day the yearly rule
+    // gives in the others, once a year, counted the way the planner counts.
+    void leapDayBirthdays_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QList<int>>("days"); // the day in February of 2027, 2028, ... 2033
+        const QList<int> days{28, 29, 28, 28, 28, 29, 28};
+        QTest::newRow("with a year") << u"29-02-2000"_s << days;
+        QTest::newRow("without") << u"--02-29"_s << days;
+    }
+
+    void leapDayBirthdays()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QList<int>, days);
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name,Phone,Birthday,Text\nAnn,+31 6 1234 5678,"_s + cell + u",Hi"_s),
+                        ams, now, {});
+        const PlannedMessage m = preview.message(0);
+        QCOMPARE(m.rule, Repeat::yearly());
+        // The planner's first candidate: past its claim, or the start itself.
+        auto at = m.next(m.lastSent.value_or(m.start - 1), ams);
+        QVERIFY(at && *at > now);
+        for (qsizetype year = 0; year < days.size(); ++year) {
+            QVERIFY(at);
+            QCOMPARE(*at, wall(ams, 2027 + int(year), 2, days[year], 9, 0));
+            at = m.next(*at, ams);
+        }
+    }
+
+    // Importing the same list again finds every row already planned, whatever the import's own
+    // time: rows without a date, with one not read, and birthdays.
+    void importingTwiceFindsDuplicates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no date column")
+            << u"Name,Phone,Message\nAnn,+31 6 1234 5678,Hi\nBook club,,Hello\n"_s;
+        QTest::newRow("dates not read, ticked by hand")
+            << u"Name,Phone,Date,Message\nAnn,+31 6 1234 5678,soon,Hi\n"_s;
+        QTest::newRow("birthdays") << u"Name,Phone,Birthday,Message\nAnn,+31 6 1234 5678,"
+                                      "29/02/1990,Hi\nBo,+31 6 1234 5679,--07-14,Hey\n"_s;
+        QTest::newRow("one-offs on a date")
+            << u"Name,Phone,Date,Message\nAnn,+31 6 1234 5678,05-06-2026 10:00,Hi\n"_s;
+    }
+
+    void importingTwiceFindsDuplicates()
+    {
+        QFETCH(QString, text);
+        const auto table = std::make_shared<ListImport::Table>(text);
+        Preview first(table, ams, now, {});
+        for (qsizetype row = 0; row < first.rowCount(); ++row)
+            first.setChecked(row, true);
+        const QList<PlannedMessage> planned = first.checkedMessages();
+        QCOMPARE(planned.size(), first.rowCount());
+
+        // A day later, with the first import's messages in the plan.
+        Preview again(table, ams, now + 86400, planned);
+        for (qsizetype row = 0; row < again.rowCount(); ++row) {
+            QVERIFY(again.problems(row) & Preview::duplicate);
+            QVERIFY(!again.checked(row));
+        }
+        // Another text is another message.
+        PlannedMessage other = planned[0];
+        other.text = u"Something else"_s;
+        const Preview different(table, ams, now + 86400, {other});
+        QVERIFY(!(different.problems(0) & Preview::duplicate));
+    }
+
+    // Day and month order: read from the column where a number above 12 tells, else the
+    // locale's; the choice reads every date of the column that way.
+    void dateOrder_data()
+    {
+        QTest::addColumn<QString>("dates");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("monthFirst");
+        QTest::addColumn<QList<int>>("first"); // month and day of the first row
+        QTest::newRow("a second number above 12")
+            << u"3/5/1990\n12/25/1990"_s << u"en_GB"_s << true << QList{3, 5};
+        QTest::newRow("a first number above 12")
+            << u"3/5/1990\n25/12/1990"_s << u"en_US"_s << false << QList{5, 3};
+        QTest::newRow("undecided, a British locale")
+            << u"3/5/1990"_s << u"en_GB"_s << false << QList{5, 3};
+        QTest::newRow("undecided, an American locale")
+            << u"3/5/1990"_s << u"en_US"_s << true << QList{3, 5};
+        QTest::newRow("ISO dates decide nothing")
+            << u"1990-03-05"_s << u"en_US"_s << true << QList{3, 5};
+    }
+
+    void dateOrder()
+    {
+        QFETCH(QString, dates);
+        QFETCH(QString, locale);
+        QFETCH(bool, monthFirst);
+        QFETCH(QList<int>, first);
+        QString text = u"Name,Phone,Birthday,Message\n"_s;
+        for (const QString& date : dates.split(u'\n'))
+            text += u"Ann,+31 6 1234 5678,"_s + date + u",Hi\n"_s;
+        const Calendar calendar =
+            Support::calendar("Europe/Amsterdam", locale.toLatin1().constData());
+        const Preview preview(std::make_shared<ListImport::Table>(text), calendar, now, {});
+        QCOMPARE(preview.choices().monthFirst, monthFirst);
+        QCOMPARE(preview.problems(0), 0);
+        const auto start = calendar.wallTime(*preview.start(0));
+        QCOMPARE((QList{start->month, start->day}), first);
+        if (preview.rowCount() > 1)
+            QCOMPARE(preview.problems(1), 0);
+    }
+
+    // An address book's phones: the mobile one whichever slot holds it, in several languages;
+    // else the first number; the first of several in one cell; a person without any is no group.
+    void mobileFromTheTypeColumns_data()
+    {
+        QTest::addColumn<QString>("types"); // "type:value" per slot, separated by "|"
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("problems");
+        QTest::newRow("second slot")
+            << u"Home:+31 20 555 0101|Mobile:+31 6 1234 5678"_s << u"+31 6 1234 5678"_s << 0;
+        QTest::newRow("German") << u"Privat:+49 30 1234567|Handy:+49 151 2345 6789"_s
+                                << u"+49 151 2345 6789"_s << 0;
+        QTest::newRow("Spanish") << u"Casa:+34 91 555 0101|M\u00f3vil:+34 612 345 678"_s
+                                 << u"+34 612 345 678"_s << 0;
+        QTest::newRow("cell") << u"Work:+1 212 555 0101|Cell:+1 917 555 0123"_s
+                              << u"+1 917 555 0123"_s << 0;
+        QTest::newRow("two in one cell")
+            << u"Mobile:+31 6 1234 5678 ::: +31 6 1111 2222|:"_s << u"+31 6 1234 5678"_s << 0;
+        QTest::newRow("no mobile: the first number")
+            << u"Home:+31 20 555 0101|Work:+31 20 555 0102"_s << u"+31 20 555 0101"_s << 0;
+        QTest::newRow("no number at all") << u":|:"_s << QString() << int(Preview::noAddress);
+    }
+
+    void mobileFromTheTypeColumns()
+    {
+        QFETCH(QString, types);
+        QFETCH(QString, address);
+        QFETCH(int, problems);
+        QString line = u"Ann,Hi"_s;
+        for (const QString& slot : types.split(u'|'))
+            line += u","_s + slot.section(u':', 0, 0) + u","_s + slot.section(u':', 1);
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name,Message,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,"
+                            "Phone 2 - Value\n"_s +
+                            line),
+                        ams, now, {});
+        QCOMPARE(preview.phoneSlots().size(), size_t(2));
+        ListImport::Choices choices = preview.choices();
+        choices.columns.mobile = true;
+        preview.setChoices(choices);
+        QCOMPARE(preview.address(0), address);
+        QCOMPARE(int(preview.problems(0)), problems);
+        QCOMPARE(preview.message(0).recipients[0].isGroup, false);
+    }
+
+    // A list without an address column is no list of groups unless the user says so.
+    void groupsAreNeverGuessed()
+    {
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name;Telefonnummer privat;Geburtstag;Text\nAnn;;05.06.1990;Hi\n"_s),
+                        ams, now, {});
+        // The German phone column is found; its empty cell is a group only under it.
+        QCOMPARE(preview.choices().columns.address, std::optional<qsizetype>(1));
+        ListImport::Choices choices = preview.choices();
+        choices.columns.address.reset();
+        preview.setChoices(choices);
+        QCOMPARE(preview.problems(0), Preview::noAddress);
+        QVERIFY(!preview.message(0).recipients[0].isGroup);
+        choices.groups = true;
+        preview.setChoices(choices);
+        QCOMPARE(preview.problems(0), 0);
+        QVERIFY(preview.message(0).recipients[0].isGroup);
+        QCOMPARE(preview.outcome(0), u"WhatsApp group \"Ann\""_s);
+    }
+
+    // A birthday split over Birth Year, Birth Month and Birth Day columns is one date; the year
+    // may be missing.
+    void splitBirthdayColumns()
+    {
+        Preview preview(std::make_shared<ListImport::Table>(
+                            u"Name,Phone,Message,Birth Year,Birth Month,Birth Day\n"
+                            "Ann,+31 6 1234 5678,Hi,1990,3,5\nBo,+31 6 1234 5679,Hi,,12,24\n"
+                            "Cy,+31 6 1234 5670,Hi,,,\nDi,+31 6 1234 5671,Hi,1990,May,5\n"_s),
+                        ams, now, {});
+        const ListImport::Choices& choices = preview.choices();
+        QCOMPARE(choices.columns.splitDate, (std::array<qsizetype, 3>{3, 4, 5}));
+        QVERIFY(choices.birthdays);
+        QCOMPARE(preview.dateText(0), u"1990-03-05"_s);
+        QCOMPARE(preview.start(0), wall(ams, 2026, 3, 5, 9, 0));
+        QCOMPARE(preview.start(1), wall(ams, 2026, 12, 24, 9, 0));
+        QCOMPARE(preview.rule(1), Repeat::yearly());
+        QCOMPARE(preview.problems(2), Preview::noBirthday);
+        QCOMPARE(preview.problems(3), Preview::unreadDate);
+        QCOMPARE(preview.checkedCount(), 2);
+    }
+
+    // A name over several lines becomes one line: `--list` shows one message a line.
+    void lineBreaksInNamesFold()
+    {
+        const Preview preview(
+            std::make_shared<ListImport::Table>(
+                u"Given Name,Family Name,Phone,Message\n\"Ann\r\nMarie\",\"de\nVries\",+31 6 1234 5678,\"Hi\nthere\"\n"_s),
+            ams, now, {});
+        const PlannedMessage m = preview.message(0);
+        QCOMPARE(m.title, u"Ann Marie de Vries"_s);
+        QCOMPARE(m.recipients[0].name, u"Ann Marie de Vries"_s);
+        QCOMPARE(m.text, u"Hi\nthere"_s); // the message keeps its lines
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -133,8 +134,14 @@ private Q_SLOTS:
             QAbstractItemModelTester tester(child<QTableView>(&d, "importTable")->model());
             QCOMPARE(cell(d, 0, ImportPreviewModel::becomes), u"E-mail to ann@example.org"_qs);
             QCOMPARE(cell(d, 1, ImportPreviewModel::note),
-                     u"Not an e-mail address; No message text"_qs);
+                     u"Not an e-mail address; No message text: give one for all rows above"_qs);
+            // Nothing would send a text until one is given for all rows.
+            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 0 messages"_qs);
+            child<QLineEdit>(&d, "textForAll")->setText(u"Happy birthday, {first}!"_qs);
+            QCOMPARE(cell(d, 1, ImportPreviewModel::note), u"Not an e-mail address"_qs);
             QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 2 messages"_qs);
+            QVERIFY(child<QComboBox>(&d, "addressColumn")
+                        ->findText(u"Mobile number (from the Type columns)"_qs) >= 0);
             QVERIFY(child<QCheckBox>(&d, "birthdays")->isChecked());
             QVERIFY(!child<QComboBox>(&d, "encodingChoice")->isVisible());
 
@@ -154,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(messages[1].channel, Channel::whatsapp);
         QCOMPARE(messages[1].rule, Repeat::yearly());
         QCOMPARE(messages[1].start, Support::wall(i.f.calendar, 2025, 12, 24, 9));
+        QCOMPARE(messages[1].text, u"Happy birthday, {first}!"_qs);
         QVERIFY(messages[1].paused);
         QCOMPARE(i.window.importNote(), note(3, 0));
         QCOMPARE(i.shownNote(), i.window.importNote());
@@ -169,13 +177,14 @@ private Q_SLOTS:
         i.import([](ImportPreviewDialog& d) {
             QCOMPARE(cell(d, 1, ImportPreviewModel::becomes), u"WhatsApp group \"Sales team\""_qs);
             QCOMPARE(cell(d, 2, ImportPreviewModel::note), u"No name or address"_qs);
+            // Birthdays are on: a row without one is left out.
+            QCOMPARE(cell(d, 1, ImportPreviewModel::note), u"No birthday"_qs);
             click(d, "importButton");
         });
         const auto messages = i.f.store().messages();
-        QCOMPARE(messages.size(), 3);
-        QCOMPARE(messages[1].start, i.f.clock.now() + 3600);
-        QCOMPARE(messages[2].start, Support::wall(i.f.calendar, 2025, 3, 5, 9));
-        QCOMPARE(i.window.importNote(), note(3, 1));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[1].start, Support::wall(i.f.calendar, 2025, 3, 5, 9));
+        QCOMPARE(i.window.importNote(), note(2, 2));
 
         i.import([](ImportPreviewDialog& d) {
             QCOMPARE(cell(d, 0, ImportPreviewModel::note), u"Already planned"_qs);
@@ -184,7 +193,7 @@ private Q_SLOTS:
             click(d, "cancelButton");
         });
         QCOMPARE(i.f.store().messages(), messages);
-        QCOMPARE(i.window.importNote(), note(3, 1));
+        QCOMPARE(i.window.importNote(), note(2, 2));
     }
 
     void untickedRowsAndNotPaused()
@@ -196,14 +205,14 @@ private Q_SLOTS:
             model->setData(model->index(0, ImportPreviewModel::import), Qt::Unchecked,
                            Qt::CheckStateRole);
             child<QCheckBox>(&d, "addPaused")->setChecked(false);
-            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 2 messages"_qs);
+            QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 1 message"_qs);
             click(d, "importButton");
         });
         const auto& messages = i.f.store().messages();
-        QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages[0].title, u"Sales team"_qs);
-        QVERIFY(!messages[0].paused && !messages[1].paused);
-        QCOMPARE(i.window.importNote(), ImportFlow::summary(2, 2, 0, false));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].title, u"+44 20 7946 0000"_qs);
+        QVERIFY(!messages[0].paused);
+        QCOMPARE(i.window.importNote(), ImportFlow::summary(1, 3, 0, false));
     }
 
     // What cannot be previewed becomes the note at once; nothing is added.
@@ -249,6 +258,7 @@ private Q_SLOTS:
             choose(d, "encodingChoice", u"windows-1250"_qs);
             QTRY_COMPARE(cell(d, 2, ImportPreviewModel::name), u"Ren\u00e9e \u0139str\u00f6m"_qs);
             QCOMPARE(encoding->currentText(), u"windows-1250"_qs);
+            child<QLineEdit>(&d, "textForAll")->setText(u"Happy birthday!"_qs);
             QVERIFY(child<QPushButton>(&d, "importButton")->isEnabled());
             click(d, "importButton");
         });
@@ -256,7 +266,29 @@ private Q_SLOTS:
         QCOMPARE(i.f.store().messages()[2].title, u"Ren\u00e9e \u0139str\u00f6m"_qs);
     }
 
-    // Cancel while the file is still being read leaves everything as it was.
+    // A file whose commas outnumber its semicolons is split at commas; choosing the semicolon
+    // reads it again split right.
+    void separatorChoice()
+    {
+        Importing i;
+        i.write("Name;Phone;Message\nSmith, Ann;+31 6 1234 5678;Hi, Ann, and welcome, dear friend, "
+                "from us\n");
+        i.import([](ImportPreviewDialog& d) {
+            auto* separator = child<QComboBox>(&d, "separatorChoice");
+            QCOMPARE(separator->currentText(), u"Comma"_qs);
+            choose(d, "separatorChoice", u"Semicolon"_qs);
+            QTRY_COMPARE(cell(d, 0, ImportPreviewModel::name), u"Smith, Ann"_qs);
+            QCOMPARE(cell(d, 0, ImportPreviewModel::address), u"+31 6 1234 5678"_qs);
+            QCOMPARE(separator->currentText(), u"Semicolon"_qs);
+            click(d, "importButton");
+        });
+        const auto& messages = i.f.store().messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, u"Hi, Ann, and welcome, dear friend, from us"_qs);
+    }
+
+    // Cancel while the file is still being read leaves everything as it was; Enter does not
+    // cancel.
     void cancelWhileReading()
     {
         Importing i;
@@ -264,20 +296,52 @@ private Q_SLOTS:
         for (int row = 0; row < 200'000; ++row)
             big += "Person " + QByteArray::number(row) + ",+31 6 1234 5678\n";
         i.write(big);
-        i.import([](ImportPreviewDialog& d) { click(d, "cancelButton"); },
-                 [](ImportPreviewDialog&) { return true; });
+        i.import(
+            [](ImportPreviewDialog& d) {
+                // Enter presses nothing while the file loads, wherever the focus is.
+                QVERIFY(!d.preview());
+                QVERIFY(!child<QPushButton>(&d, "importButton")->isEnabled());
+                QTest::keyClick(&d, Qt::Key_Return);
+                auto* cancel = child<QPushButton>(&d, "cancelButton");
+                cancel->setFocus();
+                QTest::keyClick(cancel, Qt::Key_Return);
+                QVERIFY(d.isVisible());
+                click(d, "cancelButton");
+            },
+            [](ImportPreviewDialog&) { return true; });
         QVERIFY(i.f.store().messages().isEmpty());
         QVERIFY(i.window.importNote().isEmpty());
+    }
+
+    // Once the rows show, the keys start in the table, Enter imports and Tab leaves the table;
+    // the Problem column shows at the dialog's first size.
+    void keysAndLayout()
+    {
+        Importing i;
+        i.window.show();
+        i.write(goodList.toUtf8());
+        i.import([&](ImportPreviewDialog& d) {
+            auto* table = child<QTableView>(&d, "importTable");
+            QTRY_VERIFY(table->hasFocus());
+            QVERIFY(child<QPushButton>(&d, "importButton")->isDefault());
+            const int right = table->columnViewportPosition(ImportPreviewModel::note) + 80;
+            QVERIFY2(right <= table->viewport()->width(), qPrintable(QString::number(right)));
+            QTest::keyClick(table, Qt::Key_Tab);
+            QVERIFY(!table->hasFocus());
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_Return);
+        });
+        QCOMPARE(i.f.store().messages().size(), 2);
     }
 
     // More than 10,000 messages ask first; declining keeps the preview open.
     void manyMessagesAskFirst()
     {
         Importing i;
-        QByteArray list = "Name,Phone\n";
+        QByteArray list = "Name,Phone,Message\n";
         for (int row = 0; row <= ImportPreviewDialog::askAbove; ++row)
             list += "P" + QByteArray::number(row) + ",+31 6 " +
-                    QByteArray::number(10'000'000 + row) + "\n";
+                    QByteArray::number(10'000'000 + row) + ",Hi\n";
         i.write(list);
         int asked = 0;
         const auto answer = [&](const char* button) {

@@ -16,8 +16,11 @@ std::optional<QString> chooseFile(QWidget* parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(
-        {QCoreApplication::translate("ImportFlow", "Comma-separated, tab-separated or plain text "
-                                                   "(*.csv *.tsv *.tab *.txt *.text)")});
+        {QCoreApplication::translate("ImportFlow", "Lists and contacts (*.csv *.tsv *.tab *.txt "
+                                                   "*.text *.vcf *.vcard)"),
+         QCoreApplication::translate("ImportFlow", "Comma-separated, tab-separated or plain text "
+                                                   "(*.csv *.tsv *.tab *.txt *.text)"),
+         QCoreApplication::translate("ImportFlow", "Contacts (*.vcf *.vcard)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -2,13 +2,14 @@
 
 #include "listimport/Loaded.h"
 
-#include <atomic>
+#include <memory>
 #include <QObject>
-#include <thread>
 
 // Runs the reading, decoding and splitting of a list file on a thread of its own, so that the
 // window stays responsive; progress and the result come back to the GUI thread as queued calls.
-// One load at a time; destroying the loader stops its load and waits for the thread.
+// One load at a time. Cancelling or destroying the loader never waits for its thread: the thread
+// is told to stop, finishes on its own and its result is dropped; the process waits for such
+// threads only as it exits.
 class ImportLoader : public QObject {
     Q_OBJECT
 
@@ -24,11 +25,11 @@ Q_SIGNALS:
     void progressed(double done);
     void finished(const std::shared_ptr<ListImport::Loaded>& loaded);
 
-private:
-    void stop();
+public:
+    // What a load's thread shares with its loader: the loader to post to while it still wants
+    // the result, and the stop flag.
+    struct Link;
 
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    // Which load a queued result belongs to: a cancelled one's result is dropped.
-    int m_generation = 0;
+private:
+    std::shared_ptr<Link> m_link;
 };

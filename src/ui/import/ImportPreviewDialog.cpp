@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -28,6 +29,9 @@ namespace {
 
 constexpr int noColumn = -1;
 constexpr int givenAndFamily = -2;
+constexpr int groupNames = -3;
+constexpr int mobileFromTypes = -4;
+constexpr int splitDateColumns = -5;
 constexpr int progressSteps = 1000;
 
 } // namespace
@@ -95,7 +99,20 @@ void ImportPreviewDialog::build()
     columns->addRow(tr("Name:"), m_name);
     columns->addRow(tr("Address:"), m_address);
     columns->addRow(tr("Message:"), m_message);
-    columns->addRow(tr("Date:"), m_date);
+    auto* dateRow = new QHBoxLayout;
+    m_dateOrder = combo("dateOrder");
+    m_dateOrder->setMinimumContentsLength(10);
+    m_dateOrder->addItem(tr("Day first"), false);
+    m_dateOrder->addItem(tr("Month first"), true);
+    dateRow->addWidget(m_date, 1);
+    dateRow->addWidget(m_dateOrder);
+    columns->addRow(tr("Date:"), dateRow);
+    m_text = new QLineEdit(page);
+    m_text->setObjectName(QStringLiteral("textForAll"));
+    m_text->setPlaceholderText(tr("Happy birthday, {first}!"));
+    m_text->setToolTip(tr("Sent to every row without a message of its own; {first} and {name} "
+                          "become the person's name."));
+    columns->addRow(tr("Text for rows without one:"), m_text);
 
     m_channel = combo("channelChoice");
     for (const Channel channel : Channels::allCases)
@@ -112,6 +129,12 @@ void ImportPreviewDialog::build()
     birthdayRow->addWidget(m_time);
     birthdayRow->addStretch(1);
     options->addRow(birthdayRow);
+    m_separator = combo("separatorChoice");
+    m_separator->setMinimumContentsLength(10);
+    m_separator->addItem(tr("Comma"), int(u','));
+    m_separator->addItem(tr("Semicolon"), int(u';'));
+    m_separator->addItem(tr("Tab"), int(u'\t'));
+    options->addRow(tr("Separator:"), m_separator);
     m_encoding = combo("encodingChoice");
     m_encodingLabel = new QLabel(tr("Encoding:"), page);
     options->addRow(m_encodingLabel, m_encoding);
@@ -130,12 +153,15 @@ void ImportPreviewDialog::build()
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);
+    // Tab leaves the table for the buttons; the arrows move within it.
+    m_table->setTabKeyNavigation(false);
     // Fixed sizes: fitting rows or columns to their contents would read every row.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const std::array widths{60, 150, 150, 170, 100, 220, 160};
+    // Narrow enough that the Problem column shows at the dialog's first size.
+    const std::array widths{56, 140, 120, 130, 90, 190, 150};
     for (size_t column = 0; column < widths.size(); ++column)
         m_table->setColumnWidth(int(column), widths[column]);
     pageLayout->addWidget(m_table, 1);
@@ -147,18 +173,28 @@ void ImportPreviewDialog::build()
     auto* buttons = new QDialogButtonBox(this);
     m_import = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("importButton"));
-    m_import->setDefault(true);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    // No button is the default while the file loads: Enter presses nothing by accident.
+    cancel->setAutoDefault(false);
+    m_import->setAutoDefault(false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ImportPreviewDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ImportPreviewDialog::reject);
 
     for (QComboBox* box : {m_name, m_address, m_message, m_date})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportPreviewDialog::choicesChanged);
+    connect(m_dateOrder, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            m_orderTouched = true;
+        choicesChanged();
+    });
+    connect(m_text, &QLineEdit::textChanged, this, &ImportPreviewDialog::choicesChanged);
     connect(m_channel, &QComboBox::currentIndexChanged, this, &ImportPreviewDialog::channelPicked);
     connect(m_encoding, &QComboBox::currentIndexChanged, this,
             &ImportPreviewDialog::encodingPicked);
+    connect(m_separator, &QComboBox::currentIndexChanged, this,
+            &ImportPreviewDialog::separatorPicked);
     connect(m_birthdays, &QCheckBox::toggled, this, [this] {
         if (!m_filling)
             m_birthdaysTouched = true;
@@ -174,6 +210,7 @@ void ImportPreviewDialog::startLoad(std::optional<QString> encoding)
     m_progress->setValue(0);
     m_pages->setCurrentIndex(0);
     m_import->setEnabled(false);
+    m_import->setDefault(false);
     m_import->setText(tr("Import"));
     m_loader->start(m_request);
 }
@@ -198,11 +235,17 @@ void ImportPreviewDialog::loaded(const std::shared_ptr<ListImport::Loaded>& load
     fillChoices();
     m_filling = true;
     m_encoding->setCurrentText(loaded->encoding);
+    m_separator->setCurrentIndex(m_separator->findData(int(loaded->delimiter)));
     m_filling = false;
     m_encoding->setVisible(loaded->guessed);
     m_encodingLabel->setVisible(loaded->guessed);
     m_pages->setCurrentIndex(1);
     countChanged();
+    // Enter imports once the rows are there; the keys start in the table.
+    m_import->setDefault(true);
+    m_table->setFocus();
+    if (m_model->rowCount() > 0)
+        m_table->setCurrentIndex(m_model->index(0, ImportPreviewModel::import));
 }
 
 void ImportPreviewDialog::fillChoices()
@@ -219,21 +262,34 @@ void ImportPreviewDialog::fillChoices()
         }
         box->addItem(tr("None"), noColumn);
     }
-    if (ListImport::givenAndFamily(header))
-        m_name->insertItem(0, tr("Given + Family name"), givenAndFamily);
-    if (choices.columns.family)
-        m_name->setCurrentIndex(m_name->findData(givenAndFamily));
-    else
-        select(m_name, choices.columns.name);
-    select(m_address, choices.columns.address);
-    select(m_message, choices.columns.message);
-    select(m_date, choices.columns.date);
+    const ListImport::Columns& c = choices.columns;
+    offerFirst(m_name, {tr("Given + Family name"), givenAndFamily},
+               ListImport::givenAndFamily(header).has_value(), c.family.has_value(), c.name);
+    m_address->addItem(tr("None: the names are WhatsApp groups"), groupNames);
+    offerFirst(m_address, {tr("Mobile number (from the Type columns)"), mobileFromTypes},
+               !preview->phoneSlots().empty(), c.mobile, c.address);
+    select(m_message, c.message);
+    offerFirst(m_date, {tr("Birth Year + Month + Day"), splitDateColumns},
+               ListImport::splitDate(header).has_value(), c.splitDate.has_value(), c.date);
     m_channel->setCurrentIndex(m_channel->findData(int(choices.channel)));
     m_birthdays->setChecked(choices.birthdays);
+    m_dateOrder->setCurrentIndex(choices.monthFirst ? 1 : 0);
     m_channelTouched = false;
     m_birthdaysTouched = false;
+    m_orderTouched = false;
     m_filling = false;
     choicesChanged();
+}
+
+void ImportPreviewDialog::offerFirst(QComboBox* box, const Combined& combined, bool offered,
+                                     bool chosen, std::optional<qsizetype> column)
+{
+    if (offered)
+        box->insertItem(0, combined.text, combined.data);
+    if (chosen)
+        box->setCurrentIndex(box->findData(combined.data));
+    else
+        select(box, column);
 }
 
 void ImportPreviewDialog::select(QComboBox* box, std::optional<qsizetype> column)
@@ -261,13 +317,19 @@ ListImport::Choices ImportPreviewDialog::readChoices() const
         choices.columns.name = column(m_name);
     }
     choices.columns.address = column(m_address);
+    choices.columns.mobile = m_address->currentData().toInt() == mobileFromTypes;
     choices.columns.message = column(m_message);
     choices.columns.date = column(m_date);
+    if (m_date->currentData().toInt() == splitDateColumns)
+        choices.columns.splitDate = ListImport::splitDate(preview->header());
     choices.channel = Channel(m_channel->currentData().toInt());
     choices.birthdays = m_birthdays->isChecked();
     const QTime time = m_time->time();
     choices.time = {time.hour(), time.minute(), 0};
     choices.paused = m_paused->isChecked();
+    choices.groups = m_address->currentData().toInt() == groupNames;
+    choices.monthFirst = m_dateOrder->currentData().toBool();
+    choices.text = m_text->text();
     return choices;
 }
 
@@ -279,7 +341,8 @@ void ImportPreviewDialog::choicesChanged()
     ListImport::Choices choices = readChoices();
     const auto& before = preview->choices().columns;
     // Presets follow the columns until the user sets them.
-    if (!m_channelTouched && choices.columns.address != before.address) {
+    if (!m_channelTouched &&
+        (choices.columns.address != before.address || choices.columns.mobile != before.mobile)) {
         choices.channel = ListImport::holdsEmail(preview->table(), choices.columns.address)
                               ? Channel::email
                               : Channel::whatsapp;
@@ -287,11 +350,20 @@ void ImportPreviewDialog::choicesChanged()
         m_channel->setCurrentIndex(m_channel->findData(int(choices.channel)));
         m_filling = false;
     }
-    if (!m_birthdaysTouched && choices.columns.date != before.date) {
+    if (!m_birthdaysTouched &&
+        (choices.columns.date != before.date || choices.columns.splitDate != before.splitDate)) {
         const auto date = choices.columns.date;
-        choices.birthdays = date && ListImport::isBirthdayHeader(preview->header()[*date]);
+        choices.birthdays = (date && ListImport::isBirthdayHeader(preview->header()[*date])) ||
+                            choices.columns.splitDate;
         m_filling = true;
         m_birthdays->setChecked(choices.birthdays);
+        m_filling = false;
+    }
+    if (!m_orderTouched && choices.columns.date != before.date) {
+        choices.monthFirst = ListImport::monthFirst(preview->table(), choices.columns.date,
+                                                    preview->calendar().localeName());
+        m_filling = true;
+        m_dateOrder->setCurrentIndex(choices.monthFirst ? 1 : 0);
         m_filling = false;
     }
     m_time->setEnabled(choices.birthdays);
@@ -313,6 +385,14 @@ void ImportPreviewDialog::encodingPicked()
     startLoad(m_encoding->currentText());
 }
 
+void ImportPreviewDialog::separatorPicked()
+{
+    if (m_filling || m_separator->currentIndex() < 0)
+        return;
+    m_request.delimiter = char16_t(m_separator->currentData().toInt());
+    startLoad(m_request.encoding);
+}
+
 void ImportPreviewDialog::countChanged()
 {
     const ListImport::Preview* preview = m_model->preview();
@@ -320,7 +400,9 @@ void ImportPreviewDialog::countChanged()
         return;
     const qsizetype checked = preview->checkedCount();
     const QLocale locale;
-    m_import->setText(tr("Import %1 messages").arg(locale.toString(checked)));
+    // Both forms carry %n, so that a translation can give every plural form of its language.
+    m_import->setText(checked == 1 ? tr("Import %Ln message", nullptr, int(checked))
+                                   : tr("Import %Ln messages", nullptr, int(checked)));
     m_import->setEnabled(checked > 0);
     m_count->setText(tr("%1 of %2 rows ticked.")
                          .arg(locale.toString(checked), locale.toString(preview->rowCount())));

@@ -12,6 +12,7 @@ class ImportPreviewModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -48,11 +49,20 @@ private:
     void choicesChanged();
     void channelPicked();
     void encodingPicked();
+    void separatorPicked();
     void countChanged();
     void startLoad(std::optional<QString> encoding);
     ListImport::Choices readChoices() const;
     std::optional<qsizetype> column(const QComboBox* box) const;
     void select(QComboBox* box, std::optional<qsizetype> column);
+    // A choice made of several columns (Given + Family name): first in the box where the file
+    // has it, and selected when chosen; else the plain column.
+    struct Combined {
+        QString text;
+        int data = 0;
+    };
+    void offerFirst(QComboBox* box, const Combined& combined, bool offered, bool chosen,
+                    std::optional<qsizetype> column);
 
     QString m_path;
     ListImport::LoadRequest m_request;
@@ -60,6 +70,7 @@ private:
     bool m_filling = false;
     bool m_channelTouched = false;
     bool m_birthdaysTouched = false;
+    bool m_orderTouched = false;
 
     ImportLoader* m_loader = nullptr;
     ImportPreviewModel* m_model = nullptr;
@@ -69,8 +80,11 @@ private:
     QComboBox* m_address = nullptr;
     QComboBox* m_message = nullptr;
     QComboBox* m_date = nullptr;
+    QComboBox* m_dateOrder = nullptr;
+    QLineEdit* m_text = nullptr;
     QComboBox* m_channel = nullptr;
     QComboBox* m_encoding = nullptr;
+    QComboBox* m_separator = nullptr;
     QLabel* m_encodingLabel = nullptr;
     QCheckBox* m_birthdays = nullptr;
     QTimeEdit* m_time = nullptr;

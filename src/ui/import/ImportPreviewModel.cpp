@@ -35,11 +35,13 @@ void ImportPreviewModel::setChoices(const ListImport::Choices& choices)
     Q_EMIT checkedCountChanged();
 }
 
-QString ImportPreviewModel::problemText(std::uint8_t problems, Channel channel)
+QString ImportPreviewModel::problemText(std::uint16_t problems, Channel channel)
 {
     QStringList texts;
     if (problems & Preview::noRecipient)
         texts.append(tr("No name or address"));
+    if (problems & Preview::noAddress)
+        texts.append(tr("No number: choose an address column"));
     if (problems & Preview::badAddress)
         texts.append(channel == Channel::email
                          ? tr("Not an e-mail address")
@@ -48,8 +50,12 @@ QString ImportPreviewModel::problemText(std::uint8_t problems, Channel channel)
         texts.append(tr("Already planned"));
     if (problems & Preview::unreadDate)
         texts.append(tr("Date not read"));
+    if (problems & Preview::noBirthday)
+        texts.append(tr("No birthday"));
+    if (problems & Preview::pastDate)
+        texts.append(tr("This date has passed: switch on Birthdays or pick a date"));
     if (problems & Preview::noText)
-        texts.append(tr("No message text"));
+        texts.append(tr("No message text: give one for all rows above"));
     return texts.join(QStringLiteral("; "));
 }
 

@@ -24,8 +24,8 @@ public:
     void setChoices(const ListImport::Choices& choices);
 
     // "No name or address", "Not a number for WhatsApp", "Already planned", "Date not read",
-    // "No message text".
-    static QString problemText(std::uint8_t problems, Channel channel);
+    // "No message text", and the others, joined.
+    static QString problemText(std::uint16_t problems, Channel channel);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
