@@ -56,6 +56,12 @@ QString SendError::description() const
     case Kind::noKeys:
         return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
                               "allows no synthetic keys). Nothing was sent.");
+    case Kind::notInFront:
+        return QStringLiteral("Not sent: on Wayland the WhatsApp Web window must be in front for "
+                              "a group message.");
+    case Kind::keysNotAllowed:
+        return QStringLiteral("Not sent: typing into the browser was not allowed (the desktop "
+                              "asks once; allow it with \"Allow typing for group messages\").");
     case Kind::quit:
         return QStringLiteral("Not sent: the app was quit during this send.");
     }
