@@ -61,7 +61,8 @@ QString SendError::description() const
                               "a group message.");
     case Kind::keysNotAllowed:
         return QStringLiteral("Not sent: typing into the browser was not allowed (the desktop "
-                              "asks once; allow it with \"Allow typing for group messages\").");
+                              "asks when a group message first needs keys, and nobody answered "
+                              "yes). Nothing was typed.");
     case Kind::quit:
         return QStringLiteral("Not sent: the app was quit during this send.");
     }

@@ -98,8 +98,10 @@ PortalKeyboard::Start PortalKeyboard::start(int timeoutMs)
     if (begun.outcome != PortalRequest::Answer::Outcome::granted ||
         (granted & keyboardDevice) == 0) {
         close();
-        return begun.outcome == PortalRequest::Answer::Outcome::cancelled ? Start::refused
-                                                                          : Start::unavailable;
+        // Unanswered is not allowed either: the user was asked.
+        const bool asked = begun.outcome == PortalRequest::Answer::Outcome::cancelled ||
+                           begun.outcome == PortalRequest::Answer::Outcome::unanswered;
+        return asked ? Start::refused : Start::unavailable;
     }
     // A token is good for one restore: the new one replaces it.
     const QString renewed = begun.results.value(QStringLiteral("restore_token")).toString();

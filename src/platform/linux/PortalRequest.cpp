@@ -69,6 +69,7 @@ Answer call(QDBusConnection bus, const QString& interface, const QString& method
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
+        listener.answer.outcome = Answer::Outcome::unanswered;
         QTimer::singleShot(timeoutMs, &listener.loop, &QEventLoop::quit);
         listener.loop.exec();
     }

@@ -12,10 +12,10 @@
 // loop of its own, as every QThread has) until the answer or the timeout.
 namespace PortalRequest {
 
-// What the portal answered: 0 granted, 1 cancelled by the user, 2 anything else; "none" when
-// no answer came in time or the call itself failed.
+// What the portal answered: 0 granted, 1 cancelled by the user, 2 anything else; "unanswered"
+// when the request was made but no answer came in time, "none" when the call itself failed.
 struct Answer {
-    enum class Outcome { granted, cancelled, failed, none };
+    enum class Outcome { granted, cancelled, failed, unanswered, none };
     Outcome outcome = Outcome::none;
     QVariantMap results;
 };
