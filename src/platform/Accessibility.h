@@ -34,6 +34,12 @@ struct KeyEvent {
     bool operator==(const KeyEvent&) const = default;
 };
 
+// Why keys for a process did not go out when post() said so: the session can type none (an X
+// server's XTest is missing, the desktop offers no keyboard), the target's window was not the
+// active one (Wayland delivers keys to whatever window is), or the user declined the desktop's
+// request to type.
+enum class KeyRefusal { noKeyboard, notInFront, notAllowed };
+
 // A web page as the browser showing it publishes it on the accessibility bus.
 struct WebDocument {
     ElementRef element;
@@ -93,8 +99,17 @@ public:
     // Posts one key event to that process only, not to the frontmost one. False when the event
     // could not be made.
     virtual bool post(qint32 pid, const KeyEvent& event) = 0;
+    // Why the last post() to that process failed.
+    virtual KeyRefusal keyRefusal(qint32 pid)
+    {
+        Q_UNUSED(pid);
+        return KeyRefusal::noKeyboard;
+    }
 
     virtual bool screenLocked() = 0;
+    // Whether synthetic keys go to whichever window is active (Wayland), so that typing needs the
+    // target in front, rather than to the target's own window.
+    virtual bool keysGoToActiveWindow() { return false; }
 
     // Opens a link in the application registered for its scheme without bringing it forward;
     // waits up to `timeoutSeconds` for the open to complete. The outcome is not reported.

@@ -13,6 +13,12 @@ QString screenWasLocked()
         "Not sent: the screen was locked. Sending needs the computer awake and unlocked.");
 }
 
+QString groupNeedsFront()
+{
+    return QStringLiteral("On Wayland the WhatsApp Web window must be in front for a group "
+                          "message.");
+}
+
 QString screenIsLocked()
 {
     return QStringLiteral("The screen is locked. Sending needs the computer awake and unlocked.");

@@ -12,6 +12,8 @@ QString whatsAppNotOpen();
 QString screenWasLocked();
 // The same ahead of a send.
 QString screenIsLocked();
+// Ahead of a group message on a desktop that types only into the active window.
+QString groupNeedsFront();
 QString accessibilityOff();
 // Followed by the missed occurrence's date and time.
 QString missedPrefix();

@@ -356,8 +356,11 @@ void Planner::checkAhead(const Calendar& calendar)
         m_checkedAhead.insert(message.id, *occurrence);
         m_queue->post([this, message, ahead = *occurrence - now,
                        accessibility = m_platform.accessibility,
-                       bundle = SendJob::bundle(message.channel)] {
-            const std::optional<QString> problem = PreCheck::problem(*accessibility, bundle);
+                       bundle = SendJob::bundle(message.channel),
+                       toGroup = std::any_of(message.recipients.begin(), message.recipients.end(),
+                                             [](const Recipient& r) { return r.isGroup; })] {
+            const std::optional<QString> problem =
+                PreCheck::problem(*accessibility, bundle, toGroup);
             if (!problem)
                 return;
             QMetaObject::invokeMethod(

@@ -8,7 +8,7 @@
 
 namespace PreCheck {
 
-std::optional<QString> problem(Accessibility& accessibility, const QString& bundle)
+std::optional<QString> problem(Accessibility& accessibility, const QString& bundle, bool toGroup)
 {
     if (!accessibility.isTrusted())
         return PlatformWords::accessibilityOff();
@@ -16,6 +16,8 @@ std::optional<QString> problem(Accessibility& accessibility, const QString& bund
         return PlatformWords::whatsAppNotOpen();
     if (accessibility.screenLocked())
         return PlatformWords::screenIsLocked();
+    if (toGroup && accessibility.keysGoToActiveWindow())
+        return PlatformWords::groupNeedsFront();
     return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ namespace PreCheck {
 constexpr double aheadSeconds = 300.0;
 
 // What the send would lack now, in the words of its failure; none when all is there.
-std::optional<QString> problem(Accessibility& accessibility, const QString& bundle);
+// `toGroup`: the message has a group among its recipients, typed as keys.
+std::optional<QString> problem(Accessibility& accessibility, const QString& bundle, bool toGroup);
 
 // "In 5 minutes: "Birthday card" over WhatsApp. <problem>", the minutes rounded up.
 QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem);

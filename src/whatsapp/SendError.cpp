@@ -56,6 +56,13 @@ QString SendError::description() const
     case Kind::noKeys:
         return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
                               "allows no synthetic keys). Nothing was sent.");
+    case Kind::notInFront:
+        return QStringLiteral("Not sent: on Wayland the WhatsApp Web window must be in front for "
+                              "a group message.");
+    case Kind::keysNotAllowed:
+        return QStringLiteral("Not sent: typing into the browser was not allowed (the desktop "
+                              "asks when a group message first needs keys, and nobody answered "
+                              "yes). Nothing was typed.");
     case Kind::quit:
         return QStringLiteral("Not sent: the app was quit during this send.");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Accessibility.h"
+
 #include <QString>
 
 // Why one WhatsApp send did not go out. Each case reads as a complete sentence for the history
@@ -26,6 +28,8 @@ struct SendError {
         textMismatch,
         stillPending,
         noKeys,
+        notInFront,
+        keysNotAllowed,
         // The app was quit before Send was pressed.
         quit,
     };
@@ -62,6 +66,13 @@ struct SendError {
     static SendError textMismatch() { return {Kind::textMismatch, {}}; }
     static SendError stillPending() { return {Kind::stillPending, {}}; }
     static SendError noKeys() { return {Kind::noKeys, {}}; }
+    static SendError keysRefused(KeyRefusal why)
+    {
+        return {why == KeyRefusal::notInFront   ? Kind::notInFront
+                : why == KeyRefusal::notAllowed ? Kind::keysNotAllowed
+                                                : Kind::noKeys,
+                {}};
+    }
     static SendError quit() { return {Kind::quit, {}}; }
 
     // The text stored as the log note.

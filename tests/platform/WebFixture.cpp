@@ -201,6 +201,9 @@ QStringList WebFixture::command(const QString& url)
             QStringLiteral("--password-store=basic"),
             QStringLiteral("--window-size=1200,760"),
         };
+        // Debian's Chromium 156 still starts on X11 unless told (newer ones pick by themselves).
+        if (qEnvironmentVariableIsSet("QV_BROWSER_WAYLAND"))
+            arguments << QStringLiteral("--ozone-platform=wayland");
         // The sandbox refuses to run as root.
         if (geteuid() == 0)
             arguments << QStringLiteral("--no-sandbox");

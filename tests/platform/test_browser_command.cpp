@@ -1,6 +1,7 @@
 // The command that hands a link to a running browser keeps that browser's profile (and, for a
 // Chromium run as root, its sandbox switch) and nothing else of its command line.
 #include "platform/linux/BrowserCommand.h"
+#include "platform/linux/BrowserPackaging.h"
 
 #include <QTest>
 
@@ -48,6 +49,51 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const QUrl link(expected.back());
         QCOMPARE(BrowserCommand::forLink(program, commandLine, link), expected);
+    }
+
+    // Snaps and Flatpaks are started again through their launchers: their program path is
+    // inside the package (or the sandbox) and fails when run from outside.
+    void startsPackagedBrowsersThroughTheirLaunchers_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("cgroup");
+        QTest::addColumn<QString>("flatpakInfo");
+        QTest::addColumn<QStringList>("expected");
+        const QString plainScope =
+            u"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-gnome-firefox-4242.scope\n"_s;
+        QTest::newRow("a snap, by its program")
+            << u"/snap/firefox/4793/usr/lib/firefox/firefox"_s << plainScope << QString()
+            << QStringList{u"/snap/bin/firefox"_s};
+        QTest::newRow("a snap, by its scope when its program reads otherwise")
+            << u"/usr/lib/chromium-browser/chrome"_s
+            << u"0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.chromium.chromium-1f2e.scope\n"_s
+            << QString() << QStringList{u"/snap/bin/chromium"_s};
+        QTest::newRow("a Flatpak, by its sandbox's info file")
+            << u"/app/lib/firefox/firefox"_s
+            << u"0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-flatpak-org.mozilla.firefox-51.scope\n"_s
+            << u"[Application]\nname=org.mozilla.firefox\nruntime=runtime/org.freedesktop.Platform/x86_64/23.08\n\n[Instance]\ninstance-id=123\n"_s
+            << QStringList{u"flatpak"_s, u"run"_s, u"org.mozilla.firefox"_s};
+        QTest::newRow("a name= outside [Application] is not the id")
+            << u"/usr/lib/chromium/chromium"_s << plainScope
+            << u"[Runtime]\nname=org.freedesktop.Platform\n"_s
+            << QStringList{u"/usr/lib/chromium/chromium"_s};
+        QTest::newRow("an ordinary program")
+            << u"/usr/lib/firefox-esr/firefox-esr"_s << plainScope << QString()
+            << QStringList{u"/usr/lib/firefox-esr/firefox-esr"_s};
+    }
+
+    void startsPackagedBrowsersThroughTheirLaunchers()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, cgroup);
+        QFETCH(QString, flatpakInfo);
+        QFETCH(QStringList, expected);
+        QCOMPARE(BrowserPackaging::launcher(program, cgroup, flatpakInfo), expected);
+        // With the profile kept and the link last.
+        const QUrl link(u"https://web.whatsapp.com/send?phone=1"_s);
+        const QStringList commandLine{program, u"-P"_s, u"work"_s};
+        const QStringList kept{u"-P"_s, u"work"_s, link.toString()};
+        QCOMPARE(BrowserCommand::forLauncher(expected, commandLine, link), expected + kept);
     }
 
     void readsARunningProcess()

@@ -30,12 +30,13 @@ PlannedMessage birthday(Instant start, Channel channel = Channel::whatsapp)
 
 using Knobs = Support::SimulatedWhatsApp::Knobs;
 
-Knobs knobs(bool trusted, bool running, bool locked)
+Knobs knobs(bool trusted, bool running, bool locked, bool wayland = false)
 {
     Knobs knobs;
     knobs.trusted = trusted;
     knobs.running = running;
     knobs.locked = locked;
+    knobs.keysToActiveWindow = wayland;
     return knobs;
 }
 
@@ -49,38 +50,55 @@ private Q_SLOTS:
     {
         QTest::addColumn<Knobs>("state");
         QTest::addColumn<QString>("problem"); // empty: nothing is missing
-        QTest::newRow("all there") << knobs(true, true, false) << QString();
+        QTest::addColumn<bool>("toGroup");
+        QTest::newRow("all there") << knobs(true, true, false) << QString() << false;
+        QTest::newRow("a person on Wayland needs no keys")
+            << knobs(true, true, false, true) << QString() << false;
+        QTest::newRow("a group on X11") << knobs(true, true, false) << QString() << true;
+        QTest::newRow("a group on Wayland")
+            << knobs(true, true, false, true)
+            << QStringLiteral("On Wayland the WhatsApp Web window must be in front for a group "
+                              "message.")
+            << true;
         QTest::newRow("WhatsApp closed")
-            << knobs(true, false, false)
-            << QStringLiteral("WhatsApp is not open on this computer.");
+            << knobs(true, false, false) << QStringLiteral("WhatsApp is not open on this computer.")
+            << false;
         QTest::newRow("screen locked")
             << knobs(true, true, true)
             << QStringLiteral(
-                   "The screen is locked. Sending needs the computer awake and unlocked.");
+                   "The screen is locked. Sending needs the computer awake and unlocked.")
+            << true;
         QTest::newRow("permission off, named first")
             << knobs(false, false, true)
             << QStringLiteral("Accessibility permission is off. Turn on assistive technologies in "
-                              "your desktop's Accessibility settings.");
+                              "your desktop's Accessibility settings.")
+            << true;
     }
 
     void saysWhatIsMissingOnce()
     {
         QFETCH(Knobs, state);
         QFETCH(QString, problem);
+        QFETCH(bool, toGroup);
         QTemporaryDir folder;
         Support::VirtualClock clock{nine};
         Support::SimulatedWhatsApp whatsApp(clock);
         whatsApp.knobs = state;
         Support::FakeDesktop desktop;
         Planner planner(Platform{&clock, &whatsApp, nullptr, &desktop}, folder.path());
-        PlannedMessage due = birthday(nine + 45);
+        const auto made = [toGroup](Instant start, Channel channel = Channel::whatsapp) {
+            PlannedMessage message = birthday(start, channel);
+            message.recipients.front().isGroup = toGroup;
+            return message;
+        };
+        PlannedMessage due = made(nine + 45);
         due.title = QStringLiteral("Due");
         PlannedMessage tooFar = birthday(nine + 301 + 45);
         tooFar.title = QStringLiteral("Too far");
         PlannedMessage paused = birthday(nine + 120);
         paused.paused = true;
         planner.store().setMessages(
-            {birthday(nine + 300), due, tooFar, paused, birthday(nine + 200, Channel::telegram)});
+            {made(nine + 300), due, tooFar, paused, made(nine + 200, Channel::telegram)});
 
         // Four ticks, the last of which sends "Due": its outcome comes back through the same
         // worker, after every check made before it.

@@ -62,6 +62,8 @@ public:
         bool trusted = true;
         bool locked = false;
         bool running = true;
+        // Keys go to the active window, as on Wayland.
+        bool keysToActiveWindow = false;
         // The clock moves this much on every attribute read: a slow or hanging application.
         double answerSeconds = 0;
         // Identifiers come with LEFT-TO-RIGHT MARKs before, inside and after them.
@@ -131,6 +133,7 @@ public:
     void perform(const ElementRef& element, const QString& action) override;
     bool post(qint32 processId, const KeyEvent& event) override;
     bool screenLocked() override;
+    bool keysGoToActiveWindow() override { return knobs.keysToActiveWindow; }
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 
 private:

@@ -166,6 +166,11 @@ bool AtspiAccessibility::post(qint32 pid, const KeyEvent& event)
     return m_typing.post(pid, event);
 }
 
+KeyRefusal AtspiAccessibility::keyRefusal(qint32 pid)
+{
+    return m_typing.refusal(pid);
+}
+
 bool AtspiAccessibility::screenLocked()
 {
     return AtspiSession::screenLocked();

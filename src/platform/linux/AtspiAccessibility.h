@@ -40,8 +40,10 @@ public:
     void perform(const ElementRef& element, const QString& action) override;
 
     bool post(qint32 pid, const KeyEvent& event) override;
+    KeyRefusal keyRefusal(qint32 pid) override;
 
     bool screenLocked() override;
+    bool keysGoToActiveWindow() override { return m_typing.throughPortal(); }
 
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 

@@ -1,7 +1,11 @@
 #include "platform/linux/AtspiTyping.h"
 
 #include "platform/linux/AtspiBus.h"
+#include "platform/linux/AtspiFront.h"
 #include "platform/linux/AtspiXKeyboard.h"
+#include "platform/linux/PortalKeyboard.h"
+
+#include <QDBusConnection>
 
 using namespace AtspiBus;
 
@@ -13,6 +17,15 @@ constexpr int focusSearchElements = 5000;
 constexpr quint16 returnKey = 36;
 constexpr quint16 backspaceKey = 51;
 constexpr quint16 endKey = 119;
+// How long a send waits for the user to answer the portal's dialog.
+constexpr int consentTimeoutMs = 60000;
+
+// A Wayland session: no keys reach a window but through the compositor.
+bool waylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland";
+}
 
 bool focusedEditable(AtspiAccessible* accessible)
 {
@@ -47,7 +60,11 @@ GRef<AtspiAccessible> findFocusedEditable(Requests& requests, AtspiAccessible* r
 
 } // namespace
 
-AtspiTyping::AtspiTyping() : m_keyboard(std::make_unique<AtspiXKeyboard>()) {}
+AtspiTyping::AtspiTyping()
+    : m_keyboard(std::make_unique<AtspiXKeyboard>()),
+      m_portal(waylandSession() ? std::make_unique<PortalKeyboard>(QDBusConnection::sessionBus())
+                                : nullptr)
+{}
 
 AtspiTyping::~AtspiTyping()
 {
@@ -68,17 +85,26 @@ bool AtspiTyping::post(qint32 pid, const KeyEvent& event)
     if (!event.down)
         return true;
     if (event.virtualKey == backspaceKey || event.virtualKey == endKey) {
+        const bool end = event.virtualKey == endKey;
+        if (m_portal) {
+            return portalKeys(pid, [end](PortalKeyboard& keys) {
+                return keys.press(end ? PortalKeyboard::Key::end : PortalKeyboard::Key::backspace);
+            });
+        }
         Lock held(lock());
-        return m_keyboard->pressKey(pid, event.virtualKey == endKey
-                                             ? AtspiXKeyboard::Key::end
-                                             : AtspiXKeyboard::Key::backspace);
+        return m_keyboard->pressKey(pid, end ? AtspiXKeyboard::Key::end
+                                             : AtspiXKeyboard::Key::backspace) ||
+               refuse(pid, KeyRefusal::noKeyboard);
     }
     if (event.virtualKey == returnKey) {
-        if (!event.shift) {
-            Lock held(lock());
-            return m_keyboard->pressReturn(pid, false);
+        if (event.shift)
+            return insert(pid, QStringLiteral("\n"));
+        if (m_portal) {
+            return portalKeys(
+                pid, [](PortalKeyboard& keys) { return keys.press(PortalKeyboard::Key::enter); });
         }
-        return insert(pid, QStringLiteral("\n"));
+        Lock held(lock());
+        return m_keyboard->pressReturn(pid, false) || refuse(pid, KeyRefusal::noKeyboard);
     }
     if (event.unicode.isEmpty())
         return false;
@@ -87,20 +113,85 @@ bool AtspiTyping::post(qint32 pid, const KeyEvent& event)
 
 bool AtspiTyping::keyboardHas(char32_t character)
 {
+    // The compositor maps what it can and drops the rest; the read-back tells.
+    if (m_portal)
+        return true;
     Lock held(lock());
     return m_keyboard->has(character);
 }
 
 bool AtspiTyping::insert(qint32 pid, const QString& text)
 {
-    Lock held(lock());
-    if (!m_keysOnly.contains(pid)) {
-        const ElementRef target = keyboardTarget(pid);
-        if (target && insertInto(target, text) != Insertion::refused)
-            return true;
-        m_keysOnly.insert(pid);
+    {
+        Lock held(lock());
+        if (!m_keysOnly.contains(pid)) {
+            const ElementRef target = keyboardTarget(pid);
+            if (target && insertInto(target, text) != Insertion::refused)
+                return true;
+            m_keysOnly.insert(pid);
+        }
     }
-    return m_keyboard->type(pid, text);
+    return typeKeys(pid, text);
+}
+
+bool AtspiTyping::typeKeys(qint32 pid, const QString& text)
+{
+    if (m_portal)
+        return portalKeys(pid, [&text](PortalKeyboard& keys) { return keys.type(text); });
+    Lock held(lock());
+    return m_keyboard->type(pid, text) || refuse(pid, KeyRefusal::noKeyboard);
+}
+
+bool AtspiTyping::refuse(qint32 pid, KeyRefusal why)
+{
+    Lock held(lock());
+    m_refusals.insert(pid, why);
+    return false;
+}
+
+KeyRefusal AtspiTyping::refusal(qint32 pid)
+{
+    Lock held(lock());
+    return m_refusals.value(pid, KeyRefusal::noKeyboard);
+}
+
+bool AtspiTyping::inFront(qint32 pid)
+{
+    ElementRef target;
+    {
+        Lock held(lock());
+        target = keyboardTarget(pid);
+    }
+    return AtspiFront::ready(target, AtspiFront::windowOf(target));
+}
+
+// The keys go to the active window, whichever it is: none are sent unless the target is in front
+// before the burst, and a burst after which it no longer is counts as failed.
+bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard&)>& keys)
+{
+    if (!inFront(pid))
+        return refuse(pid, KeyRefusal::notInFront);
+    std::lock_guard<std::mutex> portal(m_portalMutex);
+    const PortalKeyboard::Start start = m_portal->start(consentTimeoutMs);
+    if (start != PortalKeyboard::Start::started) {
+        return refuse(pid, start == PortalKeyboard::Start::refused ? KeyRefusal::notAllowed
+                                                                   : KeyRefusal::noKeyboard);
+    }
+    // The dialog, if there was one, may have left another window in front.
+    if (!inFront(pid))
+        return refuse(pid, KeyRefusal::notInFront);
+    const bool sent = keys(*m_portal);
+    if (!inFront(pid))
+        return refuse(pid, KeyRefusal::notInFront);
+    return sent || refuse(pid, KeyRefusal::noKeyboard);
+}
+
+bool AtspiTyping::allowKeys(int timeoutMs)
+{
+    if (!m_portal)
+        return true;
+    std::lock_guard<std::mutex> portal(m_portalMutex);
+    return m_portal->start(timeoutMs) == PortalKeyboard::Start::started;
 }
 
 ElementRef AtspiTyping::keyboardTarget(qint32 pid)

@@ -2,16 +2,22 @@
 
 #include "platform/Accessibility.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <QHash>
 #include <QSet>
 
 class AtspiXKeyboard;
+class PortalKeyboard;
 
 // Key events for a process, delivered without bringing it forward: text is inserted into the
 // element it was last told to focus (or, failing that, its focused editable element) and read
-// back; only when that element takes no text are the keys typed with XTest, after focusing the
-// target's window. Shift+Return is a line break; Return, Backspace and End are real keys.
+// back; only when that element takes no text are the keys typed: with XTest on X11, after
+// focusing the target's window; on Wayland through the desktop portal (PortalKeyboard), and
+// only while the target's window is the active one and the element holds the focus, checked
+// before and after every burst of keys. Shift+Return is a line break; Return, Backspace and End
+// are real keys.
 class AtspiTyping {
 public:
     AtspiTyping();
@@ -23,6 +29,11 @@ public:
     void focused(qint32 pid, const ElementRef& element);
     bool post(qint32 pid, const KeyEvent& event);
     bool keyboardHas(char32_t character);
+    KeyRefusal refusal(qint32 pid);
+    // Whether keys go through the desktop portal (a Wayland session).
+    bool throughPortal() const { return m_portal != nullptr; }
+    // Asks the desktop for its keyboard now, while the user is there; true once allowed.
+    bool allowKeys(int timeoutMs);
 
 private:
     enum class Insertion { inserted, refused, garbled };
@@ -30,10 +41,18 @@ private:
     bool insert(qint32 pid, const QString& text);
     Insertion insertInto(const ElementRef& element, const QString& text);
     ElementRef keyboardTarget(qint32 pid);
+    bool typeKeys(qint32 pid, const QString& text);
+    bool portalKeys(qint32 pid, const std::function<bool(PortalKeyboard&)>& keys);
+    bool inFront(qint32 pid);
+    bool refuse(qint32 pid, KeyRefusal why);
 
     QHash<qint32, ElementRef> m_focused;
     // Processes whose focused element refused inserted text: they get keys until they are told
     // to focus again (mixing the two would race, keys arriving later than insertions).
     QSet<qint32> m_keysOnly;
+    QHash<qint32, KeyRefusal> m_refusals;
     std::unique_ptr<AtspiXKeyboard> m_keyboard;
+    // Held for the portal's whole round trips, never with the bus lock inside a dialog.
+    std::mutex m_portalMutex;
+    std::unique_ptr<PortalKeyboard> m_portal;
 };

@@ -30,6 +30,8 @@ std::optional<AtspiStateType> stateNamed(const QString& name)
         {QStringLiteral("sensitive"), ATSPI_STATE_SENSITIVE},
         {QStringLiteral("multi-line"), ATSPI_STATE_MULTI_LINE},
         {QStringLiteral("modal"), ATSPI_STATE_MODAL},
+        {QStringLiteral("checked"), ATSPI_STATE_CHECKED},
+        {QStringLiteral("active"), ATSPI_STATE_ACTIVE},
     };
     const auto found = states.constFind(name);
     if (found == states.constEnd())

@@ -1,5 +1,7 @@
 #include "platform/linux/AtspiXKeyboard.h"
 
+#include "platform/linux/Keysym.h"
+
 #include <chrono>
 #include <map>
 #include <QList>
@@ -149,13 +151,6 @@ void activate(Display* display, Window window)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-KeySym keysymOf(char32_t character)
-{
-    if ((character >= 0x20 && character <= 0x7e) || (character >= 0xa0 && character <= 0xff))
-        return character;
-    return 0x01000000 | character;
-}
-
 } // namespace
 
 struct AtspiXKeyboard::State {
@@ -290,7 +285,7 @@ bool AtspiXKeyboard::type(qint32 pid, const QString& text)
             m_state->press(XKeysymToKeycode(m_state->display, XK_Return), true);
             continue;
         }
-        const auto [code, shift] = m_state->keyFor(keysymOf(character));
+        const auto [code, shift] = m_state->keyFor(Keysym::of(character));
         if (code == 0)
             return false;
         m_state->press(code, shift);
@@ -305,7 +300,7 @@ bool AtspiXKeyboard::has(char32_t character)
         return false;
     if (character == U'\n')
         return true;
-    const KeySym symbol = keysymOf(character);
+    const KeySym symbol = Keysym::of(character);
     return !m_state->lent.contains(symbol) && XKeysymToKeycode(display, symbol) != 0;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/linux/BrowserCommand.h"
 
+#include "platform/linux/BrowserPackaging.h"
+
 #include <algorithm>
 #include <fstream>
-#include <QFileInfo>
 
 namespace BrowserCommand {
 
@@ -21,7 +22,13 @@ const QStringList separateOptions = {QStringLiteral("-profile"), QStringLiteral(
 
 QStringList forLink(const QString& program, const QStringList& commandLine, const QUrl& link)
 {
-    QStringList command{program};
+    return forLauncher({program}, commandLine, link);
+}
+
+QStringList forLauncher(const QStringList& launcher, const QStringList& commandLine,
+                        const QUrl& link)
+{
+    QStringList command = launcher;
     for (qsizetype i = 1; i < commandLine.size(); ++i) {
         const QString& argument = commandLine[i];
         if (std::any_of(joinedOptions.begin(), joinedOptions.end(),
@@ -41,10 +48,10 @@ QStringList forLink(const QString& program, const QStringList& commandLine, cons
 std::optional<QStringList> forProcess(qint32 pid, const QUrl& link)
 {
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
-    const QString program = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
+    const QStringList launcher = BrowserPackaging::launcherOf(pid);
     // /proc's files report no size, so they are read to their end rather than by their size.
     std::ifstream cmdline((proc + QStringLiteral("cmdline")).toStdString(), std::ios::binary);
-    if (program.isEmpty() || !cmdline)
+    if (launcher.isEmpty() || !cmdline)
         return std::nullopt;
     QStringList arguments;
     for (std::string argument; std::getline(cmdline, argument, '\0');)
@@ -52,7 +59,7 @@ std::optional<QStringList> forProcess(qint32 pid, const QUrl& link)
     // Chromium rewrites its process title into one line with spaces between the arguments.
     if (arguments.size() == 1)
         arguments = arguments.front().split(u' ', Qt::SkipEmptyParts);
-    return forLink(program, arguments, link);
+    return forLauncher(launcher, arguments, link);
 }
 
 } // namespace BrowserCommand

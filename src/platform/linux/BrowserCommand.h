@@ -11,7 +11,11 @@ namespace BrowserCommand {
 
 // From a browser process's program and command line (as /proc holds them).
 QStringList forLink(const QString& program, const QStringList& commandLine, const QUrl& link);
-// For a running process; absent when its program or command line cannot be read.
+// The same, started through a launcher (a snap's, "flatpak run <id>", or the program).
+QStringList forLauncher(const QStringList& launcher, const QStringList& commandLine,
+                        const QUrl& link);
+// For a running process, through the launcher of its packaging (BrowserPackaging); absent when its
+// program or command line cannot be read.
 std::optional<QStringList> forProcess(qint32 pid, const QUrl& link);
 
 } // namespace BrowserCommand

@@ -138,9 +138,10 @@ std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, cons
         return SendError::composerBusy();
 
     if (!focus(box))
-        return stoppedOr(SendError::textMismatch());
+        return stoppedOr(unfocused(SendError::textMismatch()));
     if (!type(m_page->document().pid, text))
-        return stoppedOr(SendError::noKeys());
+        return stoppedOr(
+            SendError::keysRefused(m_accessibility.keyRefusal(m_page->document().pid)));
     if (!settle([&] { return TextMatch::equivalent(composerText(), text); }))
         return stoppedOr(SendError::textMismatch());
     return confirmAndSend(text, name);
@@ -153,13 +154,11 @@ std::optional<SendError> WhatsAppWebSender::search(const QString& name)
     if (!field)
         return SendError::chatNotFound(name);
     if (!focus(field))
-        return stoppedOr(SendError::chatNotFound(name));
+        return stoppedOr(unfocused(SendError::chatNotFound(name)));
     const qint32 pid = m_page->document().pid;
     const QString left = m_page->readBack(field);
-    if (!left.isEmpty() && !erase(pid, left.toUcs4().size()))
-        return stoppedOr(SendError::noKeys());
-    if (!type(pid, name))
-        return stoppedOr(SendError::noKeys());
+    if ((!left.isEmpty() && !erase(pid, left.toUcs4().size())) || !type(pid, name))
+        return stoppedOr(SendError::keysRefused(m_accessibility.keyRefusal(pid)));
     // Keys are handled after they were sent; the list follows the field.
     settle([&] { return TextMatch::equivalent(m_page->readBack(field), name); });
     return std::nullopt;
@@ -172,6 +171,14 @@ bool WhatsAppWebSender::focus(const ElementRef& field)
     if (!settle([&] { return m_accessibility.hasState(field, focusedState); }))
         return false;
     return wait(focusPause);
+}
+
+// Where keys go to the active window (Wayland), a page keeps no focus in a window that is not
+// in front: that is why the field did not take it.
+SendError WhatsAppWebSender::unfocused(SendError otherwise) const
+{
+    return m_accessibility.keysGoToActiveWindow() ? SendError::keysRefused(KeyRefusal::notInFront)
+                                                  : std::move(otherwise);
 }
 
 bool WhatsAppWebSender::settle(const std::function<bool()>& done)

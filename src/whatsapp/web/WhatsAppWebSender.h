@@ -66,6 +66,7 @@ private:
     std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat);
     QString composerText();
     bool stroke(qint32 pid, KeyEvent event);
+    SendError unfocused(SendError otherwise) const;
     bool focus(const ElementRef& field);
     // Polls until `done` holds, for at most settlePolls polls; false when it never did.
     bool settle(const std::function<bool()>& done);

@@ -1,0 +1,174 @@
+#include "platform/linux/PortalKeyboard.h"
+
+#include "platform/linux/Keysym.h"
+#include "platform/linux/PortalRequest.h"
+
+#include <chrono>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QSettings>
+#include <thread>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString remoteDesktopShort = QStringLiteral("RemoteDesktop");
+constexpr uint keyboardDevice = 1;
+// Kept until the user revokes it (0 none, 1 while the app runs, 2 until revoked).
+constexpr uint persistUntilRevoked = 2;
+constexpr int callTimeoutMs = 5000;
+// The first call may start the portal itself.
+constexpr int firstCallTimeoutMs = 25000;
+
+constexpr quint32 shiftSymbol = 0xffe1;
+constexpr quint32 returnSymbol = 0xff0d;
+constexpr quint32 backspaceSymbol = 0xff08;
+constexpr quint32 endSymbol = 0xff57;
+
+// The session's first key is lost on mutter until the compositor has set its virtual keyboard
+// up: a harmless key and a pause come first.
+constexpr auto warmUpPause = std::chrono::milliseconds(300);
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("QuillonVanta"), QStringLiteral("portal"));
+}
+
+const QString tokenKey = QStringLiteral("RemoteDesktop/restoreToken");
+
+} // namespace
+
+PortalKeyboard::PortalKeyboard(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+PortalKeyboard::~PortalKeyboard()
+{
+    close();
+}
+
+uint PortalKeyboard::version()
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    message << remoteDesktop << QStringLiteral("version");
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, firstCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return 0;
+    return reply.arguments().front().value<QDBusVariant>().variant().toUInt();
+}
+
+PortalKeyboard::Start PortalKeyboard::start(int timeoutMs)
+{
+    if (started())
+        return Start::started;
+    const uint interfaceVersion = version();
+    if (interfaceVersion == 0)
+        return Start::unavailable;
+    const PortalRequest::Answer created = PortalRequest::call(
+        m_bus, remoteDesktopShort, QStringLiteral("CreateSession"),
+        {QVariantMap{{QStringLiteral("session_handle_token"), PortalRequest::token("qvs")}}},
+        callTimeoutMs);
+    const QString session = created.results.value(QStringLiteral("session_handle")).toString();
+    if (created.outcome != PortalRequest::Answer::Outcome::granted || session.isEmpty())
+        return Start::unavailable;
+    m_session = session;
+
+    QVariantMap devices{{QStringLiteral("types"), keyboardDevice}};
+    if (interfaceVersion >= 2) {
+        devices.insert(QStringLiteral("persist_mode"), persistUntilRevoked);
+        const QString token = settings().value(tokenKey).toString();
+        if (!token.isEmpty())
+            devices.insert(QStringLiteral("restore_token"), token);
+    }
+    const QDBusObjectPath handle(m_session);
+    const PortalRequest::Answer selected =
+        PortalRequest::call(m_bus, remoteDesktopShort, QStringLiteral("SelectDevices"),
+                            {QVariant::fromValue(handle), devices}, callTimeoutMs);
+    if (selected.outcome != PortalRequest::Answer::Outcome::granted) {
+        close();
+        return Start::unavailable;
+    }
+    const PortalRequest::Answer begun =
+        PortalRequest::call(m_bus, remoteDesktopShort, QStringLiteral("Start"),
+                            {QVariant::fromValue(handle), QString(), QVariantMap()}, timeoutMs);
+    const uint granted = begun.results.value(QStringLiteral("devices")).toUInt();
+    if (begun.outcome != PortalRequest::Answer::Outcome::granted ||
+        (granted & keyboardDevice) == 0) {
+        close();
+        // Unanswered is not allowed either: the user was asked.
+        const bool asked = begun.outcome == PortalRequest::Answer::Outcome::cancelled ||
+                           begun.outcome == PortalRequest::Answer::Outcome::unanswered;
+        return asked ? Start::refused : Start::unavailable;
+    }
+    // A token is good for one restore: the new one replaces it.
+    const QString renewed = begun.results.value(QStringLiteral("restore_token")).toString();
+    if (!renewed.isEmpty())
+        settings().setValue(tokenKey, renewed);
+    tap(shiftSymbol);
+    std::this_thread::sleep_for(warmUpPause);
+    return Start::started;
+}
+
+void PortalKeyboard::close()
+{
+    if (m_session.isEmpty())
+        return;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        portalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+        QStringLiteral("Close"));
+    m_bus.call(message, QDBus::Block, callTimeoutMs);
+    m_session.clear();
+}
+
+bool PortalKeyboard::keysym(quint32 symbol, bool down)
+{
+    if (m_session.isEmpty())
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop,
+                                                          QStringLiteral("NotifyKeyboardKeysym"));
+    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << qint32(symbol)
+            << uint(down ? 1 : 0);
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    // The session was closed (the user revoked it, the desktop restarted): a new start asks.
+    m_session.clear();
+    return false;
+}
+
+bool PortalKeyboard::tap(quint32 symbol)
+{
+    return keysym(symbol, true) && keysym(symbol, false);
+}
+
+bool PortalKeyboard::type(const QString& text)
+{
+    for (const char32_t character : text.toUcs4()) {
+        const bool sent = character == U'\n' ? press(Key::shiftEnter) : tap(Keysym::of(character));
+        if (!sent)
+            return false;
+    }
+    return true;
+}
+
+bool PortalKeyboard::press(Key key)
+{
+    switch (key) {
+    case Key::enter:
+        return tap(returnSymbol);
+    case Key::shiftEnter: {
+        if (!keysym(shiftSymbol, true))
+            return false;
+        const bool sent = tap(returnSymbol);
+        return keysym(shiftSymbol, false) && sent;
+    }
+    case Key::backspace:
+        return tap(backspaceSymbol);
+    case Key::end:
+        return tap(endSymbol);
+    }
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+// Keys through the desktop portal's RemoteDesktop interface, the one way a Wayland desktop lets
+// an application type into another with the user's consent. The compositor delivers the keys to
+// whatever window is active, so the caller checks where they will land (AtspiFront). The first
+// start asks the user (the portal's dialog); where the portal can remember the answer
+// (persist_mode, interface version 2) the token it hands back is kept in the app's settings,
+// never in the plan, and renewed at each start.
+//
+// Characters are sent as key symbols: the compositor finds them in the active keyboard layout
+// and drops those it lacks, so what arrived must be read back by the caller.
+class PortalKeyboard {
+public:
+    explicit PortalKeyboard(QDBusConnection bus);
+    ~PortalKeyboard();
+    PortalKeyboard(const PortalKeyboard&) = delete;
+    PortalKeyboard& operator=(const PortalKeyboard&) = delete;
+
+    enum class Start { started, refused, unavailable };
+    // Opens a session with a keyboard, asking the user when the portal must; waits up to
+    // `timeoutMs` for the answer. At once when a session is open.
+    Start start(int timeoutMs);
+    bool started() const { return !m_session.isEmpty(); }
+
+    // Types text (a line feed is Shift+Return); false when a key could not be sent.
+    bool type(const QString& text);
+    enum class Key { enter, shiftEnter, backspace, end };
+    bool press(Key key);
+
+private:
+    bool keysym(quint32 symbol, bool down);
+    bool tap(quint32 symbol);
+    void close();
+    uint version();
+
+    QDBusConnection m_bus;
+    QString m_session;
+};

@@ -1,0 +1,327 @@
+// The whole app on a Wayland session with no X server: the app itself on Qt's Wayland platform,
+// WhatsApp Web in a Wayland-native browser (QV_BROWSER: chromium or firefox). A message due now
+// goes out at the first tick: to a person (no keys needed, any compositor), to a group (keys
+// through the desktop portal, on mutter, the test answering the portal's dialog as a user
+// would), and not at all while another window is in front, where no key may land in it. Runs
+// inside tests/platform/wayland-session; takes the app's first tick (15 s) in real time.
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiFront.h"
+#include "platform/SystemClock.h"
+#include "support/PlanFiles.h"
+#include "WebFixture.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+WebFixture::Browser browser()
+{
+    return qEnvironmentVariable("QV_BROWSER") == u"firefox"_s ? WebFixture::Browser::firefox
+                                                              : WebFixture::Browser::chromium;
+}
+
+const QJsonObject page{{u"chats"_s, QJsonArray{QJsonObject{{u"name"_s, u"Family"_s}},
+                                               QJsonObject{{u"name"_s, u"Jörg Weiß"_s},
+                                                           {u"phone"_s, u"31612345678"_s}}}}};
+
+Recipient person()
+{
+    return Recipient{QUuid::createUuid(), u"Jörg Weiß"_s, u"+31 6 1234 5678"_s, false};
+}
+
+Recipient group()
+{
+    return Recipient{QUuid::createUuid(), u"Family"_s, {}, true};
+}
+
+PlannedMessage dueNow(const QList<Recipient>& recipients, const QString& text)
+{
+    PlannedMessage message = PlannedMessage::made(SystemClock::shared().now());
+    message.title = u"Jörg's birthday"_s;
+    message.recipients = recipients;
+    message.text = text;
+    return message;
+}
+
+// What the send link carries whole; keys typed through Debian's portal reach the page only for
+// characters of the keyboard layout (US here).
+const QString anyText = u"Alles Gute, {first}! 🎂\nBis bald"_s;
+const QString layoutText = u"Happy birthday, {first}!\nSee you soon"_s;
+
+QList<LogEntry> history(const QString& dataFolder)
+{
+    // Decoded in place: a store here would rewrite the file under the app.
+    const auto plan = Support::readPlan(dataFolder);
+    return plan ? plan->log : QList<LogEntry>{};
+}
+
+// The real app on the session's compositor (never offscreen), over a plan of one message,
+// without a window of its own so that it takes no window from the front.
+class AppRun {
+public:
+    ~AppRun()
+    {
+        m_app.terminate();
+        m_app.waitForFinished();
+    }
+
+    bool start(const PlannedMessage& message, const QString& webAddress)
+    {
+        if (!Support::writePlan(m_data.path(), {{message}, {}}))
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QVN_DATA_DIR"_s, m_data.path());
+        environment.insert(u"QVN_WHATSAPP_WEB"_s, webAddress);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        m_app.setProcessEnvironment(environment);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start(QStringLiteral(QV_APP), {u"--background"_s});
+        return m_app.waitForStarted();
+    }
+
+    QList<LogEntry> history() const { return ::history(m_data.path()); }
+    bool running() const { return m_app.state() == QProcess::Running; }
+
+private:
+    QTemporaryDir m_data;
+    QProcess m_app;
+};
+
+// The process of the portal's GNOME backend, which draws its dialogs.
+qint32 portalDialogs()
+{
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile comm(u"/proc/"_s + entry + u"/comm"_s);
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("xdg-desktop-por") &&
+            QFile::symLinkTarget(u"/proc/"_s + entry + u"/exe"_s).endsWith(u"-gnome"_s))
+            return entry.toInt();
+    }
+    return 0;
+}
+
+// The first element below `root` of that role whose name ends with `name` (GTK names a button
+// with its mnemonic label first: "_Share Share").
+ElementRef find(Accessibility& accessibility, const ElementRef& root, const QString& role,
+                const QString& name, int depth = 0)
+{
+    if (!root || depth > 30)
+        return nullptr;
+    if (accessibility.text(root, u"AXRole"_s) == role &&
+        accessibility.text(root, u"AXDescription"_s).value_or(QString()).endsWith(name))
+        return root;
+    for (const ElementRef& child :
+         accessibility.elements(root, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
+        if (ElementRef found = find(accessibility, child, role, name, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+// The user's own keyboard and mouse, for the test to do what the user would: mutter's private
+// remote desktop interface, which the app itself never uses.
+class UserInput {
+public:
+    bool press(quint32 keysym)
+    {
+        if (m_session.isEmpty() && !open())
+            return false;
+        return notify(keysym, true) && notify(keysym, false);
+    }
+
+    // A left click at that point of the screen (1280 x 800): the pointer is pushed to the top
+    // left corner first, since it moves only relative to where it is.
+    bool click(double x, double y)
+    {
+        if (m_session.isEmpty() && !open())
+            return false;
+        const bool moved = move(-10000, -10000) && move(x, y);
+        return moved && button(true) && button(false);
+    }
+
+private:
+    static QDBusMessage call(const QString& path, const QString& interface, const QString& method,
+                             const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(u"org.gnome.Mutter.RemoteDesktop"_s,
+                                                              path, interface, method);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+    }
+
+    bool open()
+    {
+        const QDBusMessage created = call(u"/org/gnome/Mutter/RemoteDesktop"_s,
+                                          u"org.gnome.Mutter.RemoteDesktop"_s, u"CreateSession"_s);
+        if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty())
+            return false;
+        m_session = created.arguments().front().value<QDBusObjectPath>().path();
+        const bool started =
+            call(m_session, sessionInterface, u"Start"_s).type() == QDBusMessage::ReplyMessage;
+        // Its first key is lost while the compositor sets the device up.
+        QTest::qWait(300);
+        notify(0xffe1, true);
+        notify(0xffe1, false);
+        QTest::qWait(300);
+        return started;
+    }
+
+    bool move(double dx, double dy)
+    {
+        return call(m_session, sessionInterface, u"NotifyPointerMotionRelative"_s, {dx, dy})
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+
+    bool button(bool down)
+    {
+        constexpr qint32 leftButton = 0x110;
+        return call(m_session, sessionInterface, u"NotifyPointerButton"_s, {leftButton, down})
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+
+    bool notify(quint32 keysym, bool down)
+    {
+        return call(m_session, sessionInterface, u"NotifyKeyboardKeysym"_s, {keysym, down})
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+
+    inline static const QString sessionInterface = u"org.gnome.Mutter.RemoteDesktop.Session"_s;
+    QString m_session;
+};
+
+// Whether the showing page at that address sits in the active window.
+bool pageInFront(Accessibility& accessibility, const QString& address)
+{
+    for (const WebDocument& document : accessibility.webDocuments()) {
+        if (document.showing && document.url.startsWith(address))
+            return accessibility.hasState(AtspiFront::windowOf(document.element), u"active"_s);
+    }
+    return false;
+}
+
+// The user clicks the browser's window (mutter gives a new window no focus) to bring it to the
+// front.
+bool clickBrowser(UserInput& user, Accessibility& accessibility, const QString& address)
+{
+    return user.click(640, 400) &&
+           QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
+}
+
+// Answers the portal's remote desktop dialog once it shows: the user turns remote interaction
+// on with the space bar (the focused row toggles its switch; the switch takes no accessible
+// action) and presses Share. True once Share was pressed.
+bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
+{
+    const qint32 pid = portalDialogs();
+    const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
+    const ElementRef share = find(accessibility, app, u"AXButton"_s, u"Share"_s);
+    if (!share)
+        return false;
+    const ElementRef interaction =
+        find(accessibility, app, u"check box"_s, u"Allow remote interaction"_s);
+    if (interaction && !accessibility.hasState(interaction, u"checked"_s)) {
+        keyboard.press(0x20);
+        if (!QTest::qWaitFor([&] { return accessibility.hasState(interaction, u"checked"_s); },
+                             3000))
+            return false;
+    }
+    accessibility.perform(share, u"AXPress"_s);
+    return true;
+}
+
+} // namespace
+
+class TestAppSendsWayland : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sendsToAPerson()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), page);
+        QVERIFY(fixture.start(accessibility));
+
+        AppRun app;
+        QVERIFY(app.start(dueNow({person()}, anyText), fixture.address()));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 120000);
+        const LogEntry entry = app.history().front();
+        QVERIFY2(entry.ok, qPrintable(entry.note));
+        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
+                                     {u"Jörg Weiß"_s, u"Alles Gute, Jörg! 🎂\nBis bald"_s}}));
+        // Still running on the compositor: the Wayland plugin loaded.
+        QVERIFY(app.running());
+    }
+
+    void sendsToAGroup()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), page);
+        QVERIFY(fixture.start(accessibility));
+
+        UserInput user;
+        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+        AppRun app;
+        QVERIFY(app.start(dueNow({group()}, layoutText), fixture.address()));
+
+        bool answered = false;
+        QElapsedTimer took;
+        took.start();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (answered = answered || answerDialog(accessibility, user), app.history().size() == 1),
+            180000);
+        qInfo("group send on Wayland, from the tick to the entry: %lld ms", took.elapsed());
+        const LogEntry entry = app.history().front();
+        QVERIFY2(entry.ok, qPrintable(entry.note));
+        QVERIFY(answered);
+        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
+                                     {u"Family"_s, u"Happy birthday, Family!\nSee you soon"_s}}));
+    }
+
+    void typesNothingWhileAnotherWindowIsInFront()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), page);
+        QVERIFY(fixture.start(accessibility));
+        UserInput user;
+        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+        // Then another application's window, over the whole screen, takes the front, as the
+        // user's other work would: what keys reached now would land in it.
+        QLineEdit other;
+        other.setWindowTitle(u"Someone else's window"_s);
+        other.resize(1280, 800);
+        other.show();
+        QVERIFY(user.click(640, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), 10000);
+        QVERIFY(!pageInFront(accessibility, fixture.address()));
+
+        AppRun app;
+        QVERIFY(app.start(dueNow({group()}, layoutText), fixture.address()));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 120000);
+        const LogEntry entry = app.history().front();
+        QVERIFY(!entry.ok);
+        QCOMPARE(entry.note, u"Not sent: on Wayland the WhatsApp Web window must be in front for "
+                             "a group message."_s);
+        QVERIFY(other.isActiveWindow());
+        QCOMPARE(other.text(), QString());
+        QVERIFY(fixture.sent().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAppSendsWayland)
+#include "test_app_sends_wayland.moc"
