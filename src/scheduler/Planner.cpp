@@ -355,9 +355,10 @@ void Planner::checkAhead(const Calendar& calendar)
             continue;
         m_checkedAhead.insert(message.id, *occurrence);
         m_queue->post([this, message, ahead = *occurrence - now,
-                       accessibility = m_platform.accessibility,
-                       bundle = SendJob::bundle(message.channel)] {
-            const std::optional<QString> problem = PreCheck::problem(*accessibility, bundle);
+                       accessibility = m_platform.accessibility, clock = &clock(),
+                       bundle = SendJob::bundle(message.channel), stop = m_stopSends.get_token()] {
+            const std::optional<QString> problem =
+                PreCheck::problem(*accessibility, *clock, bundle, stop);
             if (!problem)
                 return;
             QMetaObject::invokeMethod(
