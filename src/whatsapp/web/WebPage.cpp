@@ -202,9 +202,12 @@ WebPage::Tick WebPage::ownTick(const ElementRef& element)
     return tick;
 }
 
-// Pending anywhere in the row wins: a message is confirmed only when nothing says it waits.
+// Pending anywhere in the row wins: a message is confirmed only when nothing says it waits. Runs
+// of text are named by their text (a message saying "Read"), and are never a tick.
 WebPage::Tick WebPage::tickBelow(const ElementRef& element, int depth)
 {
+    if (role(element) == WebAnchors::staticRole)
+        return Tick::none;
     Tick tick = ownTick(element);
     if (tick == Tick::pending || depth >= deepestRead)
         return tick;
