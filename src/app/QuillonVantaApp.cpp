@@ -63,7 +63,8 @@ void QuillonVantaApp::collectFailures()
     const qsizetype from = log.size() < m_logSeen ? log.size() : m_logSeen;
     m_logSeen = log.size();
     for (qsizetype at = from; at < log.size(); ++at) {
-        if (!log[at].ok && !toldElsewhere(log[at]))
+        // A message WhatsApp holds is no failure: told as one, it would invite a second send.
+        if (!log[at].ok && !log[at].waiting && !toldElsewhere(log[at]))
             m_failures.append(log[at]);
     }
     scheduleFailureNotices();
@@ -239,7 +240,7 @@ bool QuillonVantaApp::needsAttention() const
 {
     QHash<QString, bool> failed; // by title: whether the latest outcome failed
     for (const LogEntry& entry : m_planner->store().log())
-        failed.insert(entry.title, !entry.ok);
+        failed.insert(entry.title, !entry.ok && !entry.waiting);
     for (const PlannedMessage& message : m_planner->store().messages()) {
         if (failed.value(message.title))
             return true;

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QUuid>
 
-// One outcome in the history: sent, failed with its reason, handed over or missed. Entries are
+// One outcome in the history: sent, failed with its reason, handed over, missed, or waiting in
+// WhatsApp. Entries are
 // only ever appended, so they need no equality.
 struct LogEntry {
     QUuid id = QUuid::createUuid();
@@ -15,5 +16,7 @@ struct LogEntry {
     QString to;
     Channel channel = Channel::whatsapp;
     bool ok = true;
+    // Not sent yet, nor failed: WhatsApp holds the message and sends it once it is online.
+    bool waiting = false;
     QString note;
 };

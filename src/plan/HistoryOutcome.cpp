@@ -6,6 +6,8 @@ namespace HistoryOutcomes {
 
 HistoryOutcome of(const LogEntry& entry)
 {
+    if (entry.waiting)
+        return HistoryOutcome::waiting;
     if (!entry.ok)
         return HistoryOutcome::notSent;
     return Channels::isWhatsApp(entry.channel) ? HistoryOutcome::sent : HistoryOutcome::handedOver;
@@ -18,6 +20,8 @@ QString name(HistoryOutcome outcome)
         return QCoreApplication::translate("HistoryOutcomes", "Sent");
     case HistoryOutcome::handedOver:
         return QCoreApplication::translate("HistoryOutcomes", "Handed over");
+    case HistoryOutcome::waiting:
+        return QCoreApplication::translate("HistoryOutcomes", "Waiting in WhatsApp");
     case HistoryOutcome::notSent:
         break;
     }

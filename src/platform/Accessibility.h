@@ -148,6 +148,14 @@ public:
         Q_UNUSED(character);
         return true;
     }
+    // Whether the element offers an action that presses it ("AXPress" finds it).
+    virtual bool pressable(const ElementRef& element)
+    {
+        Q_UNUSED(element);
+        return true;
+    }
+    // Whether two references name the same element (a page still the one it was).
+    virtual bool same(const ElementRef& a, const ElementRef& b) { return a == b; }
     // Opens a link in the running browser of that process (a new tab of the same profile). False
     // when it could not be handed over.
     virtual bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds)

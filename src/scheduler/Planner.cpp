@@ -355,12 +355,12 @@ void Planner::checkAhead(const Calendar& calendar)
             continue;
         m_checkedAhead.insert(message.id, *occurrence);
         m_queue->post([this, message, ahead = *occurrence - now,
-                       accessibility = m_platform.accessibility,
-                       bundle = SendJob::bundle(message.channel),
+                       accessibility = m_platform.accessibility, clock = &clock(),
+                       bundle = SendJob::bundle(message.channel), stop = m_stopSends.get_token(),
                        toGroup = std::any_of(message.recipients.begin(), message.recipients.end(),
                                              [](const Recipient& r) { return r.isGroup; })] {
             const std::optional<QString> problem =
-                PreCheck::problem(*accessibility, bundle, toGroup);
+                PreCheck::problem(*accessibility, *clock, bundle, toGroup, stop);
             if (!problem)
                 return;
             QMetaObject::invokeMethod(

@@ -2,18 +2,28 @@
 
 #include "platform/Accessibility.h"
 #include "platform/PlatformWords.h"
+#include "whatsapp/web/WhatsAppWebSender.h"
+#include "whatsapp/WhatsAppDelivery.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace PreCheck {
 
-std::optional<QString> problem(Accessibility& accessibility, const QString& bundle, bool toGroup)
+std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const QString& bundle,
+                               bool toGroup, std::stop_token stop)
 {
     if (!accessibility.isTrusted())
         return PlatformWords::accessibilityOff();
-    if (!accessibility.runningApplication(bundle))
-        return PlatformWords::whatsAppNotOpen();
+    // The dialect that will send is asked: the application when it runs, else WhatsApp Web.
+    if (!accessibility.runningApplication(bundle)) {
+        WhatsAppWebSender web(WhatsAppDelivery::configuredWebAddress(), accessibility, clock);
+        web.setStop(std::move(stop));
+        if (const std::optional<SendError> page = web.pageProblem()) {
+            return page->kind == SendError::Kind::webNotOpen ? PlatformWords::whatsAppNotOpen()
+                                                             : page->description();
+        }
+    }
     if (accessibility.screenLocked())
         return PlatformWords::screenIsLocked();
     if (toGroup && accessibility.keysGoToActiveWindow())

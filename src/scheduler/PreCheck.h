@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <QString>
+#include <stop_token>
 
 class Accessibility;
+class Clock;
 
 // The look ahead of a WhatsApp send: a few minutes before an occurrence, what the send will need
 // (the accessibility permission, WhatsApp running, the screen unlocked) is checked, so that the
@@ -16,9 +18,11 @@ namespace PreCheck {
 // How long before an occurrence the check is made.
 constexpr double aheadSeconds = 300.0;
 
-// What the send would lack now, in the words of its failure; none when all is there.
+// What the send would lack now, in the words of its failure; none when all is there. Without
+// the application, WhatsApp Web's page is asked (waiting on `clock` while it loads, until `stop`).
 // `toGroup`: the message has a group among its recipients, typed as keys.
-std::optional<QString> problem(Accessibility& accessibility, const QString& bundle, bool toGroup);
+std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const QString& bundle,
+                               bool toGroup, std::stop_token stop = {});
 
 // "In 5 minutes: "Birthday card" over WhatsApp. <problem>", the minutes rounded up.
 QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem);

@@ -20,12 +20,14 @@ struct Target {
     std::optional<QString> chatName;
 };
 
-// Groups have no number WhatsApp could open, and a person's name may match several chats.
+// Groups have no number WhatsApp could open, and a person's name may match several chats: it
+// goes along only so that the sender can recognise the person's chat once the number opened it.
 Target target(const Recipient& recipient)
 {
     if (recipient.isGroup)
         return {std::nullopt, recipient.name};
-    return {recipient.digits(), std::nullopt};
+    return {recipient.digits(),
+            recipient.name.isEmpty() ? std::nullopt : std::optional(recipient.name)};
 }
 
 // A failure's note, or none for "Sent".
@@ -48,8 +50,10 @@ LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Inst
     const Target chat = target(recipient);
     const std::optional<SendError> failure =
         sender(Fill::text(message.text, recipient, at), chat.phone, chat.chatName);
-    return entry(message, recipient, clock,
-                 failure ? std::optional(failure->description()) : std::nullopt);
+    LogEntry logged = entry(message, recipient, clock,
+                            failure ? std::optional(failure->description()) : std::nullopt);
+    logged.waiting = failure && failure->kind == SendError::Kind::stillPending;
+    return logged;
 }
 
 LogEntry skipped(const PlannedMessage& message, const Recipient& recipient, const Clock& clock)

@@ -49,9 +49,9 @@ double pause();
 
 // Sends `message` for the occurrence `at` and returns one entry per recipient in recipient
 // order, each stamped with the time its outcome was known. A group is reached by its name only,
-// a person by the digits of their address only. Once `stop` is requested (the app is quitting)
-// no further recipient is attempted, and each one left gets a failed entry that says so. Each
-// entry goes to `report` as soon as it is known.
+// a person by the digits of their address only (their name goes along to recognise the chat). Once
+// `stop` is requested (the app is quitting) no further recipient is attempted, and each one left
+// gets a failed entry that says so. Each entry goes to `report` as soon as it is known.
 void run(const PlannedMessage& message, Instant at, const Sender& sender, Clock& clock,
          std::stop_token stop, const Report& report);
 // The same, its entries collected.

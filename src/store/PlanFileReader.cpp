@@ -196,6 +196,20 @@ private:
         return Instant{value.GetDouble()};
     }
 
+    // Optional: absent and null both mean false.
+    std::optional<bool> optionalBoolean(const Value& object, const char* name)
+    {
+        if (failed())
+            return std::nullopt;
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd() || found->value.IsNull())
+            return false;
+        auto result = boolean(found->value);
+        if (!result)
+            return inside(QLatin1StringView(name));
+        return result;
+    }
+
     // Optional: absent and null both mean none.
     std::optional<std::optional<Instant>> optionalInstant(const Value& object, const char* name)
     {
@@ -365,7 +379,8 @@ private:
         auto channel = field(value, "channel", &Walker::channel);
         auto ok = field(value, "ok", &Walker::boolean);
         auto note = field(value, "note", &Walker::text);
-        if (failed())
+        auto waiting = optionalBoolean(value, "waiting");
+        if (failed() || !waiting)
             return std::nullopt;
         return LogEntry{.id = *id,
                         .at = *at,
@@ -373,6 +388,7 @@ private:
                         .to = std::move(*to),
                         .channel = *channel,
                         .ok = *ok,
+                        .waiting = *waiting,
                         .note = std::move(*note)};
     }
 

@@ -319,6 +319,11 @@ private:
         channel(entry.channel);
         m_out.append(R"(,"ok":)");
         boolean(entry.ok);
+        // Written only when set, so that files without it read as they always did.
+        if (entry.waiting) {
+            m_out.append(R"(,"waiting":)");
+            boolean(true);
+        }
         m_out.append(R"(,"note":)");
         text(entry.note);
         m_out.append("}");

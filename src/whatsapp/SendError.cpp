@@ -51,8 +51,8 @@ QString SendError::description() const
         return QStringLiteral("The message box did not read back exactly the text, so Send was "
                               "not pressed. The text was left in the message box.");
     case Kind::stillPending:
-        return QStringLiteral("WhatsApp Web still shows the message as waiting to be sent (is "
-                              "the computer online?). It may go out later.");
+        return QStringLiteral("Waiting in WhatsApp: it goes out when WhatsApp is online. "
+                              "Do not send it again.");
     case Kind::noKeys:
         return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
                               "allows no synthetic keys). Nothing was sent.");

@@ -1,5 +1,6 @@
 // The whole app against WhatsApp Web: a plan holding a WhatsApp message due now, to a person and
-// to a group, is sent at the first tick through the look-alike page in Chromium, with no
+// to a group, is sent at the first tick through the look-alike page in the browser QV_BROWSER
+// names (chromium or firefox), drawn as the real page draws it, with no
 // WhatsApp application on the bus, and the history says "Sent" for both. Takes the app's first
 // tick (15 s) and the pause between two recipients in real time. Runs inside
 // tests/platform/a11y-session.
@@ -26,8 +27,17 @@ private Q_SLOTS:
         const QJsonObject page{
             {u"chats"_s,
              QJsonArray{QJsonObject{{u"name"_s, u"Family"_s}},
-                        QJsonObject{{u"name"_s, u"Jörg Weiß"_s}, {u"phone"_s, u"31612345678"_s}}}}};
-        WebFixture fixture(WebFixture::Browser::chromium, page);
+                        QJsonObject{{u"name"_s, u"Jörg Weiß"_s}, {u"phone"_s, u"31612345678"_s}}}},
+            {u"svgTick"_s, true},
+            {u"emojiImages"_s, true},
+            {u"plainDivs"_s, true},
+            {u"rewriteAddress"_s, true},
+            {u"realHeader"_s, true},
+            {u"gridRows"_s, true}};
+        const WebFixture::Browser browser = qEnvironmentVariable("QV_BROWSER") == u"firefox"_s
+                                                ? WebFixture::Browser::firefox
+                                                : WebFixture::Browser::chromium;
+        WebFixture fixture(browser, page);
         QVERIFY(fixture.start(accessibility));
 
         QTemporaryDir data;

@@ -4,7 +4,9 @@
 // Runs inside tests/platform/a11y-session; takes real seconds.
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
+#include "scheduler/PreCheck.h"
 #include "WebFixture.h"
+#include "whatsapp/native/WhatsAppSender.h"
 #include "whatsapp/web/WhatsAppWebSender.h"
 
 #include <QJsonArray>
@@ -18,6 +20,10 @@ using Sent = QList<std::pair<QString, QString>>;
 
 const QString phone = u"31612345678"_s;
 const QString person = u"Jörg Weiß"_s;
+const QString meeting = u"Meeting at 10 – Ça va? 🎂\nBis Samstag"_s;
+const QString agenda = u"Agenda"_s;
+const QString birthday = u"Alles Gute, Jörg! 🎂 Über 40 & still 100% ✓"_s;
+const QString sameText = u"Ça va? Até já, garçon"_s;
 
 WebFixture::Browser browser()
 {
@@ -30,7 +36,7 @@ QJsonObject page(const QJsonObject& extra = {}, const QStringList& moreChats = {
 {
     QJsonArray chats{QJsonObject{{u"name"_s, u"Family"_s}},
                      QJsonObject{{u"name"_s, u"Family Trip"_s}},
-                     QJsonObject{{u"name"_s, u"Büro Team"_s}},
+                     QJsonObject{{u"name"_s, u"Büro Team 🎂"_s}},
                      QJsonObject{{u"name"_s, person}, {u"phone"_s, phone}}};
     for (const QString& name : moreChats)
         chats.append(QJsonObject{{u"name"_s, name}});
@@ -68,27 +74,39 @@ private Q_SLOTS:
         QTest::newRow("Portuguese, Send a div with role button")
             << QJsonObject{{u"language"_s, u"pt"_s}, {u"divButton"_s, true}};
         QTest::newRow("Indonesian") << QJsonObject{{u"language"_s, u"id"_s}};
+        // As the real page draws its rows.
+        QTest::newRow("outgoing class in dropped divs") << QJsonObject{{u"plainDivs"_s, true}};
+        QTest::newRow("emoji drawn as images") << QJsonObject{{u"emojiImages"_s, true}};
+        QTest::newRow("tick a labelled span around a titled icon")
+            << QJsonObject{{u"svgTick"_s, true}, {u"language"_s, u"pt"_s}};
+        QTest::newRow("chat list a grid whose cells take the click")
+            << QJsonObject{{u"gridRows"_s, true}};
+        QTest::newRow("header starting with an avatar without text")
+            << QJsonObject{{u"realHeader"_s, true}, {u"emojiImages"_s, true}};
+        QTest::newRow("address rewritten after the send link")
+            << QJsonObject{{u"rewriteAddress"_s, true}};
+        QTest::newRow("the same texts sent before, new rows slow to show") << QJsonObject{
+            {u"history"_s, QJsonArray{meeting, agenda, birthday}}, {u"renderDelay"_s, 1500}};
     }
 
     void sendsToAGroupAndToAPerson()
     {
         QFETCH(QJsonObject, switches);
+        // The list draws the first two chats until searched.
+        switches.insert(u"shownChats"_s, 2);
         WebFixture fixture(browser(), page(switches));
         QVERIFY(fixture.start(m_accessibility));
         WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
 
-        // Found through the search among look-alikes; typed as keys, some outside the keymap.
-        const QString meeting = u"Meeting at 10 – Ça va? 🎂\nBis Samstag"_s;
+        // Shown in the list among look-alikes; typed as keys, some outside the keymap.
         QCOMPARE(outcome(sender, meeting, std::nullopt, u"Family"_s), u"sent"_s);
-        // The send link's draft, read back before Send.
-        // The search field still holds the last name; it is replaced.
-        QCOMPARE(outcome(sender, u"Agenda"_s, std::nullopt, u"Büro Team"_s), u"sent"_s);
-        const QString birthday = u"Alles Gute, Jörg! 🎂 Über 40 & still 100% ✓"_s;
-        QCOMPARE(outcome(sender, birthday, phone, std::nullopt), u"sent"_s);
+        // Found through the search. The name holds an emoji.
+        QCOMPARE(outcome(sender, agenda, std::nullopt, u"Büro Team 🎂"_s), u"sent"_s);
+        // The send link's draft, read back before Send; the header names the person.
+        QCOMPARE(outcome(sender, birthday, phone, person), u"sent"_s);
         QTRY_COMPARE_WITH_TIMEOUT(
             fixture.sent(),
-            (Sent{{u"Family"_s, meeting}, {u"Büro Team"_s, u"Agenda"_s}, {person, birthday}}),
-            10000);
+            (Sent{{u"Family"_s, meeting}, {u"Büro Team 🎂"_s, agenda}, {person, birthday}}), 10000);
     }
 
     void failsClearly_data()
@@ -108,8 +126,22 @@ private Q_SLOTS:
         QTest::newRow("invalid number")
             << QJsonObject{{u"invalidNumber"_s, true}} << u"/"_s << QStringList{} << true << to
             << SendError::invalidNumber(phone).description();
-        QTest::newRow("pending stuck") << QJsonObject{{u"stuck"_s, true}} << u"/"_s << QStringList{}
-                                       << false << to << SendError::stillPending().description();
+        const QString pending = SendError::stillPending().description();
+        for (const bool byNumber : {false, true}) {
+            const char* const route = byNumber ? "the link" : "the search";
+            QTest::addRow("pending stuck, %s", route) << QJsonObject{{u"stuck"_s, true}} << u"/"_s
+                                                      << QStringList{} << byNumber << to << pending;
+            // The icon inside calls itself something else; only the span's label counts.
+            QTest::addRow("pending on a labelled span around a titled icon, %s", route)
+                << QJsonObject{{u"stuck"_s, true}, {u"svgTick"_s, true}} << u"/"_s << QStringList{}
+                << byNumber << to << pending;
+            // Yesterday's row with the same text, already sent, is no confirmation.
+            QTest::addRow("an identical older row, the new one pending and slow, %s", route)
+                << QJsonObject{{u"stuck"_s, true},
+                               {u"history"_s, QJsonArray{sameText}},
+                               {u"renderDelay"_s, 1500}}
+                << u"/"_s << QStringList{} << byNumber << to << pending;
+        }
         QTest::newRow("mismatch refused")
             << QJsonObject{{u"typingDrops"_s, u"ç"_s}} << u"/"_s << QStringList{} << false << to
             << SendError::textMismatch().description();
@@ -119,6 +151,9 @@ private Q_SLOTS:
         QTest::newRow("two chats of that name")
             << QJsonObject{} << u"/"_s << QStringList{u"Family"_s} << false << to
             << SendError::severalChats(to).description();
+        QTest::newRow("the link opened another chat")
+            << QJsonObject{{u"linkOpens"_s, to}, {u"rewriteAddress"_s, true}} << u"/"_s
+            << QStringList{} << true << to << SendError::wrongChat(to).description();
         QTest::newRow("unsent text in the open chat")
             << QJsonObject{} << u"/send?phone=%1&text=half"_s.arg(phone) << QStringList{} << true
             << to << SendError::composerBusy().description();
@@ -135,12 +170,35 @@ private Q_SLOTS:
         WebFixture fixture(browser(), page(switches, moreChats));
         QVERIFY(fixture.start(m_accessibility, path));
         WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
-        const QString text = u"Ça va? Até já, garçon"_s;
+        const QString text = sameText;
         QCOMPARE(outcome(sender, text, byNumber ? std::optional(phone) : std::nullopt,
                          byNumber ? std::nullopt : std::optional(chat)),
                  expected);
         QTest::qWait(1000);
         QCOMPARE(fixture.sent(), Sent{});
+    }
+
+    // Minutes ahead, the page that will send is asked, not only the WhatsApp application.
+    void preCheckAsksThePage_data()
+    {
+        QTest::addColumn<QJsonObject>("switches");
+        QTest::addColumn<QString>("problem"); // empty: nothing is missing
+        QTest::newRow("logged in") << QJsonObject{} << QString();
+        QTest::newRow("QR code screen")
+            << QJsonObject{{u"qr"_s, true}} << SendError::notLoggedIn().description();
+    }
+
+    void preCheckAsksThePage()
+    {
+        QFETCH(QJsonObject, switches);
+        QFETCH(QString, problem);
+        WebFixture fixture(browser(), page(switches));
+        QVERIFY(fixture.start(m_accessibility));
+        qputenv("QVN_WHATSAPP_WEB", fixture.address().toUtf8());
+        const std::optional<QString> found = PreCheck::problem(
+            m_accessibility, SystemClock::shared(), WhatsAppSender::whatsAppBundle, false);
+        qunsetenv("QVN_WHATSAPP_WEB");
+        QCOMPARE(found.value_or(QString()), problem);
     }
 
     void twoShowingPagesAreRefused()
@@ -166,6 +224,10 @@ private Q_SLOTS:
         qputenv("DISPLAY", display);
         QCOMPARE(result, SendError::noKeys().description());
         QCOMPARE(fixture.sent(), Sent{});
+        // A group the list shows is opened without a key: only the message needed them.
+        const auto found = WebPage::locate(m_accessibility, fixture.address());
+        QVERIFY(std::holds_alternative<WebDocument>(found));
+        QCOMPARE(WebPage(m_accessibility, std::get<WebDocument>(found)).header(), u"Family"_s);
     }
 
     void noPageIsNotOpen()

@@ -110,6 +110,7 @@ void TestSendJob::everyRecipientInOrderWithPausesBetween()
     Support::VirtualClock clock(occurrence);
     Support::ScriptedSender sender(clock, 2.0);
     sender.failAt(1, SendError::notRunning());
+    sender.failAt(2, SendError::stillPending());
     const PlannedMessage message =
         birthday({recipient(QStringLiteral("Anna Maria"), QStringLiteral("+49 170 1234567")),
                   recipient(QStringLiteral("Ben"), QStringLiteral("+31 6 12345678")),
@@ -119,15 +120,13 @@ void TestSendJob::everyRecipientInOrderWithPausesBetween()
         SendJob::run(message, occurrence, sender.maker()(SendJob::bundle(message.channel)), clock);
 
     const QString bundle = QStringLiteral("net.whatsapp.WhatsApp");
-    QCOMPARE(
-        sender.calls(),
-        (QList<Call>{
-            {bundle, QStringLiteral("Happy birthday Anna!"), QStringLiteral("491701234567"), {}},
-            {bundle, QStringLiteral("Happy birthday Ben!"), QStringLiteral("31612345678"), {}},
-            {bundle,
-             QStringLiteral("Happy birthday Cleo!"),
-             QStringLiteral("00447700900123"),
-             {}}}));
+    QCOMPARE(sender.calls(),
+             (QList<Call>{{bundle, QStringLiteral("Happy birthday Anna!"),
+                           QStringLiteral("491701234567"), QStringLiteral("Anna Maria")},
+                          {bundle, QStringLiteral("Happy birthday Ben!"),
+                           QStringLiteral("31612345678"), QStringLiteral("Ben")},
+                          {bundle, QStringLiteral("Happy birthday Cleo!"),
+                           QStringLiteral("00447700900123"), QStringLiteral("Cleo")}}));
 
     const std::vector<double> pauses = clock.sleeps();
     QCOMPARE(pauses.size(), 2u);
@@ -138,14 +137,17 @@ void TestSendJob::everyRecipientInOrderWithPausesBetween()
     QCOMPARE(entries.size(), 3);
     const QStringList to{QStringLiteral("Anna Maria"), QStringLiteral("Ben"),
                          QStringLiteral("Cleo")};
-    const QList<bool> ok{true, false, true};
+    const QList<bool> ok{true, false, false};
+    // WhatsApp holding a message is neither sent nor a failure.
+    const QList<bool> waiting{false, false, true};
     const QStringList notes{QStringLiteral("Sent"), PlatformWords::whatsAppNotOpen(),
-                            QStringLiteral("Sent")};
+                            SendError::stillPending().description()};
     Instant done = occurrence;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         done = done + (i > 0 ? pauses[i - 1] : 0) + 2.0; // stamped after the attempt
         QCOMPARE(entries[i].to, to[i]);
         QCOMPARE(entries[i].ok, ok[i]);
+        QCOMPARE(entries[i].waiting, waiting[i]);
         QCOMPARE(entries[i].note, notes[i]);
         QCOMPARE(entries[i].at, done);
         QCOMPARE(entries[i].title, message.title);
@@ -161,9 +163,9 @@ void TestSendJob::targets_data()
     QTest::addColumn<std::optional<QString>>("chatName");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("person: number only")
+    QTest::newRow("person: the number, the name only to recognise the chat")
         << recipient(QStringLiteral("Anna"), QStringLiteral("+49 (170) 123-4567"))
-        << std::optional(QStringLiteral("491701234567")) << std::optional<QString>()
+        << std::optional(QStringLiteral("491701234567")) << std::optional(QStringLiteral("Anna"))
         << QStringLiteral("Anna");
     QTest::newRow("group: name only, digits in its address ignored")
         << recipient(QStringLiteral("Family 2025"), QStringLiteral("+49 170 1234567"), true)
@@ -175,7 +177,8 @@ void TestSendJob::targets_data()
         << QStringLiteral("+31 6 1234");
     QTest::newRow("person without digits: an empty number for the sender to refuse")
         << recipient(QStringLiteral("Dee"), QStringLiteral("dee@example.org"))
-        << std::optional(QString()) << std::optional<QString>() << QStringLiteral("Dee");
+        << std::optional(QString()) << std::optional(QStringLiteral("Dee"))
+        << QStringLiteral("Dee");
     QTest::newRow("group without a name")
         << recipient(QString(), QStringLiteral("123"), true) << std::optional<QString>()
         << std::optional(QString()) << QStringLiteral("123");

@@ -124,11 +124,13 @@ private Q_SLOTS:
         saved.messages[5].title = QStringLiteral("quote \" backslash \\ slash / tab \t nul ") +
                                   QChar(0) + QStringLiteral(" line\u2028 \U0001F600");
         saved.messages[6].text = QString();
+        saved.log[4].waiting = true;
 
         const QByteArray bytes = encoded(saved);
         const Saved read = decoded(bytes);
         QCOMPARE(read.messages, saved.messages);
         QCOMPARE(read.log.size(), saved.log.size());
+        QVERIFY(read.log[4].waiting && !read.log[3].waiting);
         // LogEntry has no equality; writing what was read must give the same bytes.
         QCOMPARE(encoded(read), bytes);
     }

@@ -139,6 +139,9 @@ private Q_SLOTS:
         QTest::newRow("empty number") << nothing << hi << u""_qs << QString() << noTarget;
         QTest::newRow("empty chat name") << nothing << hi << QString() << u""_qs << noTarget;
         QTest::newRow("empty both") << nothing << hi << u""_qs << u""_qs << noTarget;
+        // The name beside a number only recognises the chat: never a search for it.
+        QTest::newRow("empty number beside a name")
+            << nothing << hi << u""_qs << u"Anna"_qs << noTarget;
         QTest::newRow("no text") << nothing << QString() << anna << QString()
                                  << u"This message has no text."_qs;
     }

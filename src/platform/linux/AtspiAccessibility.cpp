@@ -13,10 +13,31 @@ using namespace AtspiBus;
 
 namespace {
 
+// What the engines call pressing: an element's own click, or (where the page listens at its
+// root, as React does) the click of an ancestor, which Chromium names "clickAncestor" and
+// Firefox "click ancestor".
 bool isPressAction(const QString& name)
 {
-    const QString lower = name.toLower();
-    return lower == u"press" || lower == u"click" || lower == u"activate";
+    const QString lower = name.toLower().remove(u' ');
+    return lower == u"press" || lower == u"click" || lower == u"activate" ||
+           lower == u"clickancestor" || lower == u"jump";
+}
+
+std::optional<gint> pressIndex(Requests& requests, AtspiAccessible* accessible)
+{
+    GRef<AtspiAction> actions(atspi_accessible_get_action_iface(accessible));
+    if (!actions)
+        return std::nullopt;
+    const gint count = atspi_action_get_n_actions(actions.get(), requests.error());
+    if (requests.failed())
+        return std::nullopt;
+    for (gint i = 0; i < count; ++i) {
+        const std::optional<QString> name =
+            takeText(requests, atspi_action_get_action_name(actions.get(), i, requests.error()));
+        if (name && isPressAction(*name))
+            return i;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> textContent(Requests& requests, AtspiAccessible* accessible)
@@ -145,20 +166,19 @@ void AtspiAccessibility::perform(const ElementRef& element, const QString& actio
     if (!target || action != u"AXPress")
         return;
     Requests requests(target->timeoutMs);
+    const std::optional<gint> index = pressIndex(requests, target->accessible);
     GRef<AtspiAction> actions(atspi_accessible_get_action_iface(target->accessible));
-    if (!actions)
-        return;
-    const gint count = atspi_action_get_n_actions(actions.get(), requests.error());
-    if (requests.failed())
-        return;
-    for (gint i = 0; i < count; ++i) {
-        const std::optional<QString> name =
-            takeText(requests, atspi_action_get_action_name(actions.get(), i, requests.error()));
-        if (name && isPressAction(*name)) {
-            atspi_action_do_action(actions.get(), i, requests.error());
-            return;
-        }
-    }
+    if (index && actions)
+        atspi_action_do_action(actions.get(), *index, requests.error());
+}
+
+bool AtspiAccessibility::pressable(const ElementRef& element)
+{
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return false;
+    Requests requests(target->timeoutMs);
+    return pressIndex(requests, target->accessible).has_value();
 }
 
 bool AtspiAccessibility::post(qint32 pid, const KeyEvent& event)
@@ -179,6 +199,14 @@ bool AtspiAccessibility::screenLocked()
 void AtspiAccessibility::openWithoutActivating(const QUrl& link, double timeoutSeconds)
 {
     AtspiSession::openLink(link.toString(QUrl::FullyEncoded), timeoutSeconds);
+}
+
+// libatspi keeps one object per element of an application while it is referenced.
+bool AtspiAccessibility::same(const ElementRef& a, const ElementRef& b)
+{
+    const AtspiElement* first = unwrap(a);
+    const AtspiElement* second = unwrap(b);
+    return first && second && first->accessible == second->accessible;
 }
 
 QList<WebDocument> AtspiAccessibility::webDocuments()

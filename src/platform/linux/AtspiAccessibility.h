@@ -38,6 +38,7 @@ public:
                                               const QString& attribute) override;
     void setBoolean(const ElementRef& element, const QString& attribute, bool value) override;
     void perform(const ElementRef& element, const QString& action) override;
+    bool pressable(const ElementRef& element) override;
 
     bool post(qint32 pid, const KeyEvent& event) override;
     KeyRefusal keyRefusal(qint32 pid) override;
@@ -48,6 +49,7 @@ public:
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 
     QList<WebDocument> webDocuments() override;
+    bool same(const ElementRef& a, const ElementRef& b) override;
     QList<ElementRef> matches(const ElementRef& root, const ElementQuery& query) override;
     std::optional<QString> objectAttribute(const ElementRef& element, const QString& name) override;
     bool hasState(const ElementRef& element, const QString& state) override;

@@ -29,7 +29,7 @@ void MessageListModel::collectFailures()
 {
     m_failures.clear();
     for (const LogEntry& entry : m_store.log()) {
-        if (entry.ok)
+        if (entry.ok || entry.waiting)
             m_failures.remove(entry.title);
         else
             m_failures.insert(entry.title, entry);

@@ -250,6 +250,7 @@ QIcon outcome(HistoryOutcome outcome)
     case HistoryOutcome::sent:
         return checkmarkCircle();
     case HistoryOutcome::handedOver:
+    case HistoryOutcome::waiting:
         return handedOverArrow();
     case HistoryOutcome::notSent:
         break;

@@ -92,13 +92,13 @@ std::optional<SendError> WhatsAppSender::send(const QString& text,
     if (!composer(m_app).isEmpty())
         return SendError::composerBusy();
 
-    const bool byNumber = phone && !phone->isEmpty();
-    if (!byNumber && !(chatName && !chatName->isEmpty()))
+    // A number, when there is one, is the route; a person's name beside it is never searched.
+    if (phone ? phone->isEmpty() : !(chatName && !chatName->isEmpty()))
         return SendError::unsupported(noTarget);
     // Pressing Send on an empty box sends nothing, yet leaves it empty as a real send would.
     if (text.isEmpty())
         return SendError::unsupported(noText);
-    return byNumber ? byPhone(text, *phone) : byChatName(text, *chatName);
+    return phone ? byPhone(text, *phone) : byChatName(text, *chatName);
 }
 
 std::optional<SendError> WhatsAppSender::byPhone(const QString& text, const QString& phone)

@@ -9,6 +9,7 @@ namespace {
 
 const QString roleAttribute = QStringLiteral("AXRole");
 const QString nameAttribute = QStringLiteral("AXDescription");
+const QString descriptionAttribute = QStringLiteral("AXHelp");
 const QString valueAttribute = QStringLiteral("AXValue");
 const QString childrenAttribute = QStringLiteral("AXChildren");
 const QString showingState = QStringLiteral("showing");
@@ -16,6 +17,9 @@ const QString showingState = QStringLiteral("showing");
 // Bounds of the short walks inside one element (a row, a header): pages nest deeply, but the
 // text of one row is never far down.
 constexpr int deepestRead = 12;
+
+// Children that are part of a line of text rather than blocks of their own.
+const QStringList inlineRoles = {QStringLiteral("image"), QStringLiteral("static")};
 
 bool samePage(const QUrl& page, const QUrl& wanted)
 {
@@ -109,9 +113,32 @@ ElementRef WebPage::sendButton()
 
 QString WebPage::header()
 {
-    const QList<ElementRef> buttons =
-        find(region(WebAnchors::openChatRegion), WebAnchors::buttonRole, 1);
+    const ElementRef main = region(WebAnchors::openChatRegion);
+    const QList<ElementRef> headers = find(main, WebAnchors::headerRole, 1);
+    if (!headers.isEmpty())
+        return title(headers.front()).trimmed();
+    const QList<ElementRef> buttons = find(main, WebAnchors::buttonRole, 1);
     return buttons.isEmpty() ? QString() : title(buttons.front()).trimmed();
+}
+
+ElementRef WebPage::pressTarget(const ElementRef& row)
+{
+    if (ElementRef inside = pressableBelow(row, WebAnchors::pressDepth))
+        return inside;
+    return m_accessibility.pressable(row) ? row : nullptr;
+}
+
+ElementRef WebPage::pressableBelow(const ElementRef& element, int depth)
+{
+    if (depth == 0)
+        return nullptr;
+    for (const ElementRef& child : kids(element)) {
+        if (m_accessibility.pressable(child))
+            return child;
+        if (ElementRef found = pressableBelow(child, depth - 1))
+            return found;
+    }
+    return nullptr;
 }
 
 QList<ElementRef> WebPage::chatRows(const QString& name)
@@ -133,7 +160,7 @@ QList<ElementRef> WebPage::chatRows(const QString& name)
     return named;
 }
 
-std::optional<WebPage::Outgoing> WebPage::newestOutgoing()
+QList<WebPage::Outgoing> WebPage::outgoing()
 {
     const ElementRef main = region(WebAnchors::openChatRegion);
     QList<ElementRef> rows;
@@ -142,20 +169,56 @@ std::optional<WebPage::Outgoing> WebPage::newestOutgoing()
         if (!rows.isEmpty())
             break;
     }
-    const qsizetype oldest = std::max<qsizetype>(0, rows.size() - WebAnchors::newestMessages);
-    for (qsizetype i = rows.size() - 1; i >= oldest; --i) {
-        const ElementRef message = marked(rows[i], WebAnchors::outgoingClass, 2);
-        if (!message)
+    QList<Outgoing> sent;
+    for (const ElementRef& row : std::as_const(rows)) {
+        const Tick tick = tickBelow(row);
+        if (tick == Tick::none &&
+            !marked(row, WebAnchors::outgoingClass, WebAnchors::outgoingClassDepth))
             continue;
-        Outgoing outgoing;
-        for (const ElementRef& icon : find(message, WebAnchors::imageRole)) {
-            if (const QString label = name(icon).trimmed(); !label.isEmpty())
-                outgoing.status = label;
-        }
-        outgoing.text = title(message);
-        return outgoing;
+        sent << Outgoing{readBack(row), tick == Tick::none ? Tick::unknown : tick};
     }
-    return std::nullopt;
+    return sent;
+}
+
+bool WebPage::shows(const QString& row, const QString& text)
+{
+    const QString shown = TextMatch::normalised(row).normalized(QString::NormalizationForm_C);
+    const QString wanted = TextMatch::normalised(text).normalized(QString::NormalizationForm_C);
+    if (!shown.startsWith(wanted))
+        return false;
+    const QString rest = shown.mid(wanted.size());
+    return rest.trimmed().isEmpty() || WebAnchors::rowMeta.match(rest).hasMatch();
+}
+
+WebPage::Tick WebPage::ownTick(const ElementRef& element)
+{
+    Tick tick = Tick::none;
+    for (const QString& label : {name(element), description(element)}) {
+        if (WebAnchors::hinted(WebAnchors::pendingNames, label))
+            return Tick::pending;
+        if (WebAnchors::hinted(WebAnchors::confirmedNames, label))
+            tick = Tick::confirmed;
+    }
+    return tick;
+}
+
+// Pending anywhere in the row wins: a message is confirmed only when nothing says it waits. Runs
+// of text are named by their text (a message saying "Read"), and are never a tick.
+WebPage::Tick WebPage::tickBelow(const ElementRef& element, int depth)
+{
+    if (role(element) == WebAnchors::staticRole)
+        return Tick::none;
+    Tick tick = ownTick(element);
+    if (tick == Tick::pending || depth >= deepestRead)
+        return tick;
+    for (const ElementRef& child : kids(element)) {
+        const Tick below = tickBelow(child, depth + 1);
+        if (below == Tick::pending)
+            return below;
+        if (below != Tick::none)
+            tick = below;
+    }
+    return tick;
 }
 
 // The element itself or the first one below it, within `depth` levels, whose class list holds
@@ -200,9 +263,22 @@ QString WebPage::readBack(const ElementRef& element, int depth)
     QString result;
     qsizetype child = 0;
     for (const QChar c : std::as_const(text))
-        result +=
-            c == WebAnchors::embeddedObject ? readBack(children[child++], depth + 1) : QString(c);
+        result += c == WebAnchors::embeddedObject ? embeddedText(children[child++], depth + 1)
+                                                  : QString(c);
     return result;
+}
+
+// An embedded child's part of its parent's text: an image's is its name (an emoji's alt); a
+// message's tick has none, whatever its icon calls itself.
+QString WebPage::embeddedText(const ElementRef& child, int depth)
+{
+    if (ownTick(child) != Tick::none)
+        return {};
+    const QString text = readBack(child, depth);
+    if (!text.isEmpty() || role(child) != WebAnchors::imageRole)
+        return text;
+    // Chromium may add a hint after the alt: "🎂. To get missing image descriptions, …".
+    return name(child).section(QStringLiteral(". "), 0, 0);
 }
 
 QString WebPage::title(const ElementRef& element, int depth)
@@ -210,15 +286,19 @@ QString WebPage::title(const ElementRef& element, int depth)
     QString text = value(element);
     for (const QChar artefact : WebAnchors::artefacts)
         text.remove(artefact);
-    if (!text.isEmpty() && !text.contains(WebAnchors::embeddedObject))
-        return text;
-    if (depth >= deepestRead)
-        return {};
-    for (const ElementRef& child : kids(element)) {
+    // The first element with text of its own; its embedded children (a name's emoji) read in.
+    // One that opens with a block (a header's name before its subtitle) is looked into first.
+    const QList<ElementRef> children = depth < deepestRead ? kids(element) : QList<ElementRef>();
+    const QString trimmed = text.trimmed();
+    const bool opensWithBlock = trimmed.startsWith(WebAnchors::embeddedObject) &&
+                                !children.isEmpty() && !inlineRoles.contains(role(children[0]));
+    if (!opensWithBlock && !QString(text).remove(WebAnchors::embeddedObject).trimmed().isEmpty())
+        return readBack(element, depth);
+    for (const ElementRef& child : children) {
         if (const QString found = title(child, depth + 1); !found.isEmpty())
             return found;
     }
-    return {};
+    return opensWithBlock ? readBack(element, depth) : QString();
 }
 
 QList<ElementRef> WebPage::find(const ElementRef& root, const QString& role, int limit)
@@ -241,6 +321,11 @@ QString WebPage::role(const ElementRef& element)
 QString WebPage::name(const ElementRef& element)
 {
     return m_accessibility.text(element, nameAttribute).value_or(QString());
+}
+
+QString WebPage::description(const ElementRef& element)
+{
+    return m_accessibility.text(element, descriptionAttribute).value_or(QString());
 }
 
 QString WebPage::value(const ElementRef& element)

@@ -36,19 +36,28 @@ public:
     // The button that sends the composer's text: among the open chat's buttons after its
     // composer, the one named Send (in a known language), else the last one.
     ElementRef sendButton();
-    // The open chat's name as its header shows it; empty when no chat is open.
+    // The open chat's name as its header shows it: the header's first text, past an avatar
+    // without any; empty when no chat is open.
     QString header();
+    // What to press to open a chat of the list: the first element inside its row that offers a
+    // press (a grid's cell, where the page listens at its root), else the row itself.
+    ElementRef pressTarget(const ElementRef& row);
     // The chats in the list whose title is `name` (under Unicode canonical equivalence).
     QList<ElementRef> chatRows(const QString& name);
 
+    // A message's status as its tick names it: only a known word confirms.
+    enum class Tick { none, pending, confirmed, unknown };
     struct Outgoing {
-        QString text;
-        // The status icon's name; empty when the row has none.
-        QString status;
+        // The row as read back: the text, then the time.
+        QString row;
+        Tick tick = Tick::none;
         bool operator==(const Outgoing&) const = default;
     };
-    // The newest message the user sent in the open chat, among the last few messages.
-    std::optional<Outgoing> newestOutgoing();
+    // The messages the user sent that the open chat shows, oldest first: the rows with a tick,
+    // or marked with the outgoing class where the engine shows it.
+    QList<Outgoing> outgoing();
+    // Whether a row read back shows this text: the text, then nothing but the time.
+    static bool shows(const QString& row, const QString& text);
 
     // An element's text with every embedded child's text in its place and the browsers'
     // artefacts removed: what the user sees in it.
@@ -60,8 +69,15 @@ private:
     QList<ElementRef> find(const ElementRef& root, const QString& role, int limit = 0);
     QList<ElementRef> kids(const ElementRef& element);
     ElementRef marked(const ElementRef& element, const QString& className, int depth);
+    // The status an element itself names (its name, or the description Chromium moves a
+    // plain span's label into); the one its subtree names.
+    Tick ownTick(const ElementRef& element);
+    Tick tickBelow(const ElementRef& element, int depth = 0);
+    QString embeddedText(const ElementRef& child, int depth);
     QString role(const ElementRef& element);
     QString name(const ElementRef& element);
+    QString description(const ElementRef& element);
+    ElementRef pressableBelow(const ElementRef& element, int depth);
     QString value(const ElementRef& element);
 
     Accessibility& m_accessibility;

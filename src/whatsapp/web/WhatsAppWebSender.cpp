@@ -4,6 +4,8 @@
 #include "model/TextMatch.h"
 #include "whatsapp/web/WebAnchors.h"
 
+#include <QUrlQuery>
+
 namespace {
 
 const QString focusedAttribute = QStringLiteral("AXFocused");
@@ -32,12 +34,13 @@ std::optional<SendError> WhatsAppWebSender::send(const QString& text,
         return problem;
     if (!composerText().isEmpty())
         return SendError::composerBusy();
-    const bool byNumber = phone && !phone->isEmpty();
-    if (!byNumber && !(chatName && !chatName->isEmpty()))
+    // A person's name comes with their number only to recognise their chat, never to find it.
+    if (phone ? phone->isEmpty() : !(chatName && !chatName->isEmpty()))
         return SendError::unsupported(noTarget);
     if (text.isEmpty())
         return SendError::unsupported(noText);
-    return byNumber ? byPhone(text, *phone) : byChatName(text, *chatName);
+    return phone ? byPhone(text, *phone, chatName.value_or(QString()))
+                 : byChatName(text, *chatName);
 }
 
 std::optional<SendError> WhatsAppWebSender::pageProblem()
@@ -74,7 +77,8 @@ std::optional<SendError> WhatsAppWebSender::openPage()
     }
 }
 
-std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const QString& phone)
+std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const QString& phone,
+                                                    const QString& name)
 {
     const QString link = address + QStringLiteral("/send?phone=") + phone +
                          QStringLiteral("&text=") + LinkText::encode(text);
@@ -83,8 +87,11 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
         return SendError::unsupported(
             QStringLiteral("The browser showing WhatsApp Web did not take the chat's link."));
 
-    // The link opens a new page, which the browser shows in place of the old one.
-    const QString before = m_page->document().url;
+    // The link opens a new page, which the browser shows in place of the old one; the page may
+    // rewrite its address at once, so the new page is told by being another document.
+    const ElementRef before = m_page->document().element;
+    std::optional<QString> otherChat;
+    int otherSightings = 0;
     for (int poll = 0; poll < pagePolls; ++poll) {
         if (!wait(pollPause))
             return SendError::quit();
@@ -92,7 +99,7 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
         if (!std::holds_alternative<WebDocument>(found))
             continue;
         WebPage page(m_accessibility, std::get<WebDocument>(found));
-        if (page.document().url == before && !before.contains(QStringLiteral("/send?")))
+        if (m_accessibility.same(page.document().element, before))
             continue;
         switch (page.screen()) {
         case WebPage::Screen::dialog:
@@ -111,23 +118,58 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
             continue;
         if (!TextMatch::equivalent(draft, text))
             return SendError::textMismatch();
+        // The header may follow the draft by a moment; another chat for longer is an answer.
+        if (!isRecipients(phone, name)) {
+            otherChat = m_page->header();
+            if (++otherSightings == headerPolls)
+                return SendError::wrongChat(*otherChat);
+            continue;
+        }
         return confirmAndSend(text, std::nullopt);
     }
-    return SendError::chatNotFound(phone);
+    return otherChat ? SendError::wrongChat(*otherChat) : SendError::chatNotFound(phone);
+}
+
+// The open chat is this person's: the page's address holds their number, or its header names
+// them or shows the number.
+bool WhatsAppWebSender::isRecipients(const QString& phone, const QString& name)
+{
+    const QUrlQuery query{QUrl(m_page->document().url)};
+    if (digits(query.queryItemValue(QStringLiteral("phone"))) == phone)
+        return true;
+    const QString header = m_page->header();
+    if (!name.isEmpty() && TextMatch::equivalent(header, name))
+        return true;
+    return !header.isEmpty() && digits(header) == phone;
+}
+
+QString WhatsAppWebSender::digits(const QString& text)
+{
+    QString only;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            only += QString::number(c.digitValue());
+    }
+    return only;
 }
 
 std::optional<SendError> WhatsAppWebSender::byChatName(const QString& text, const QString& name)
 {
-    if (const std::optional<SendError> problem = search(name))
-        return problem;
-    QList<ElementRef> rows;
-    settle([&] { return !(rows = m_page->chatRows(name)).isEmpty(); });
+    // A chat the list already shows is opened without keys; only one it does not needs the
+    // search.
+    QList<ElementRef> rows = m_page->chatRows(name);
+    if (rows.isEmpty()) {
+        if (const std::optional<SendError> problem = search(name))
+            return problem;
+        settle([&] { return !(rows = m_page->chatRows(name)).isEmpty(); });
+    }
     if (rows.isEmpty())
         return stoppedOr(SendError::chatNotFound(name));
     if (rows.size() > 1)
         return SendError::severalChats(name);
 
-    m_accessibility.perform(rows.front(), pressAction);
+    if (const ElementRef target = m_page->pressTarget(rows.front()))
+        m_accessibility.perform(target, pressAction);
     QString shown;
     if (!settle([&] { return TextMatch::equivalent(shown = m_page->header(), name); }))
         return stoppedOr(SendError::wrongChat(shown));
@@ -211,12 +253,14 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
     const ElementRef button = m_page->sendButton();
     if (!button)
         return SendError::notConfirmed();
+    // An older message with the same text (yesterday's) must not confirm this one.
+    const qsizetype before = showing(text).size();
     m_accessibility.perform(button, pressAction);
     std::optional<SendError> outcome = SendError::notConfirmed();
     for (int poll = 0; poll < settlePolls && outcome; ++poll) {
         // Send was pressed: when quitting, one last look tells what the page shows.
         const bool awake = wait(pollPause);
-        outcome = confirmed(text, chat);
+        outcome = confirmed(text, chat, before);
         if (!awake)
             break;
     }
@@ -225,18 +269,34 @@ std::optional<SendError> WhatsAppWebSender::confirmAndSend(const QString& text,
 
 // Absent once the message shows as sent; otherwise what is still missing.
 std::optional<SendError> WhatsAppWebSender::confirmed(const QString& text,
-                                                      const std::optional<QString>& chat)
+                                                      const std::optional<QString>& chat,
+                                                      qsizetype before)
 {
     if (!composerText().isEmpty())
         return SendError::notConfirmed();
     if (chat && !TextMatch::equivalent(m_page->header(), *chat))
         return SendError::wrongChat(m_page->header());
-    const std::optional<WebPage::Outgoing> newest = m_page->newestOutgoing();
-    if (!newest || !TextMatch::equivalent(newest->text, text) || newest->status.isEmpty())
+    const QList<WebPage::Outgoing> rows = showing(text);
+    if (rows.size() <= before)
         return SendError::notConfirmed();
-    if (WebAnchors::hinted(WebAnchors::pendingNames, newest->status))
+    switch (rows.back().tick) {
+    case WebPage::Tick::confirmed:
+        return std::nullopt;
+    case WebPage::Tick::pending:
         return SendError::stillPending();
-    return std::nullopt;
+    case WebPage::Tick::none:
+    case WebPage::Tick::unknown:
+        break;
+    }
+    return SendError::notConfirmed();
+}
+
+// The messages the user sent that show this text, oldest first.
+QList<WebPage::Outgoing> WhatsAppWebSender::showing(const QString& text)
+{
+    QList<WebPage::Outgoing> rows = m_page->outgoing();
+    rows.removeIf([&](const WebPage::Outgoing& row) { return !WebPage::shows(row.row, text); });
+    return rows;
 }
 
 QString WhatsAppWebSender::composerText()

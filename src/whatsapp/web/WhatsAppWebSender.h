@@ -30,6 +30,8 @@ public:
     // How long the page may take to follow an action (keys, a press) on a busy computer.
     static constexpr int settlePolls = 60;
     static constexpr double linkOpenSeconds = 5.0;
+    // How many looks a chat opened by the link gets to show the person in its header.
+    static constexpr int headerPolls = 8;
     static constexpr double focusPause = 0.4;
     // A character the keyboard map lacks is typed through a key lent to it; a browser reads the
     // changed map only after a while.
@@ -58,12 +60,17 @@ public:
 
 private:
     std::optional<SendError> openPage();
-    std::optional<SendError> byPhone(const QString& text, const QString& phone);
+    std::optional<SendError> byPhone(const QString& text, const QString& phone,
+                                     const QString& name);
+    bool isRecipients(const QString& phone, const QString& name);
+    static QString digits(const QString& text);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
     std::optional<SendError> search(const QString& name);
     std::optional<SendError> confirmAndSend(const QString& text,
                                             const std::optional<QString>& chat);
-    std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat);
+    std::optional<SendError> confirmed(const QString& text, const std::optional<QString>& chat,
+                                       qsizetype before);
+    QList<WebPage::Outgoing> showing(const QString& text);
     QString composerText();
     bool stroke(qint32 pid, KeyEvent event);
     SendError unfocused(SendError otherwise) const;
