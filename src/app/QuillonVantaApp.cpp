@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/DisplayText.h"
+#include "plan/Attention.h"
 #include "plan/MessageOrder.h"
 #include "plan/PlanUndo.h"
 #include "platform/Desktop.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -30,6 +30,7 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
         platform.desktop->requestNotificationPermission();
     m_planner = std::make_unique<Planner>(platform, std::move(folder));
     m_undo = std::make_unique<PlanUndo>(m_planner->store());
+    m_attention = std::make_unique<Attention>(m_planner->store());
     connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
             &QuillonVantaApp::noticeSaveProblem);
     noticeSaveProblem();
@@ -153,7 +154,7 @@ QuillonVantaApp::~QuillonVantaApp()
 
 MainWindow* QuillonVantaApp::openWindow()
 {
-    auto* window = new MainWindow(*m_planner, m_undo.get());
+    auto* window = new MainWindow(*m_planner, m_undo.get(), m_attention.get());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &MainWindow::newWindowRequested, this, &QuillonVantaApp::openWindow);
     // Queued: the window is gone from the list only once it is destroyed.
@@ -162,7 +163,8 @@ MainWindow* QuillonVantaApp::openWindow()
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
-    window->applyLaunchArguments(m_arguments);
+    // The arguments belong to the launch that gave them: a window opened later starts plain.
+    window->applyLaunchArguments(std::exchange(m_arguments, {}));
     return window;
 }
 
@@ -227,6 +229,7 @@ void QuillonVantaApp::setUpTray()
     refreshTray();
     connect(&m_planner->store(), &PlanStore::messagesChanged, this, &QuillonVantaApp::refreshTray);
     connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::refreshTray);
+    connect(m_attention.get(), &Attention::changed, this, &QuillonVantaApp::refreshTray);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger)
@@ -237,14 +240,7 @@ void QuillonVantaApp::setUpTray()
 
 bool QuillonVantaApp::needsAttention() const
 {
-    QHash<QString, bool> failed; // by title: whether the latest outcome failed
-    for (const LogEntry& entry : m_planner->store().log())
-        failed.insert(entry.title, !entry.ok);
-    for (const PlannedMessage& message : m_planner->store().messages()) {
-        if (failed.value(message.title))
-            return true;
-    }
-    return false;
+    return m_attention->any(m_planner->store().messages());
 }
 
 QString QuillonVantaApp::trayToolTip() const

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -123,12 +124,10 @@ private Q_SLOTS:
         QCOMPARE(e.shown("readyHint"), !hint.isEmpty());
         if (!hint.isEmpty())
             QCOMPARE(e.get<QLabel>("readyHint")->text(), hint);
+        // What Apply change would do, were a change of the time held.
         QCOMPARE(e.get<QPushButton>("saveButton")->isEnabled(), save);
-        QCOMPARE(e.editor->saveAction()->isEnabled(), save);
         QCOMPARE(e.get<QPushButton>("sendNowButton")->isEnabled(), send);
         QVERIFY(!e.shown("newHint"));
-        QCOMPARE(e.get<QPushButton>("saveButton")->text(), u"Save changes"_qs);
-        QCOMPARE(e.editor->saveAction()->text(), u"Save"_qs);
         QCOMPARE(e.get<QPushButton>("deleteButton")->text(), u"Delete"_qs);
     }
 
@@ -167,23 +166,51 @@ private Q_SLOTS:
         e.get<QPlainTextEdit>("textField")->setPlainText(u"Hi"_qs);
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
         QTest::keySequence(&e.window, QKeySequence::Save);
-        QCOMPARE(e.window.pick(), std::nullopt);
-        QVERIFY(!e.window.editor());
+        // It stays picked, now a saved message.
+        QCOMPARE(e.window.pick(), id);
         QVERIFY(e.window.newIds().isEmpty());
+        QVERIFY(e.shown("doneButton"));
+        QVERIFY(!e.shown("saveButton"));
         const PlannedMessage& saved = e.f.store().messages().constFirst();
         QCOMPARE(saved.id, id);
         QVERIFY(!saved.paused);
     }
 
-    void saveExistingKeepsPaused()
+    // A saved message's changes are in the plan as they are made: its editor offers Done, not
+    // Save, and a quiet mark says so, unless the plan file cannot be written.
+    void aSavedMessageSaysItsChangesAreSaved()
     {
         UiFixture f;
+        QTemporaryDir root;
+        const QString data = root.filePath(u"data"_qs);
+        Planner planner(f.planner.platform(), data);
         auto m = UiFixture::message(u"Ann"_qs, f.at(4, 9));
         m.paused = true;
-        Editing e({m});
-        e.get<QPushButton>("saveButton")->click();
-        QVERIFY(e.f.store().messages().constFirst().paused);
-        QCOMPARE(e.window.pick(), std::nullopt);
+        planner.store().setMessages({m});
+        MainWindow window(planner);
+        window.show();
+        window.setPick(m.id);
+        Editor* editor = window.editor();
+        const auto visible = [&](const char* name) {
+            return find(editor, name)->isVisibleTo(editor);
+        };
+        QVERIFY(!visible("saveButton"));
+        QVERIFY(!editor->saveAction()->isVisible());
+        QVERIFY(visible("doneButton"));
+        QVERIFY(visible("savedMark"));
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Saved"_qs);
+
+        QVERIFY(QDir(data).removeRecursively());
+        QTest::keyClicks(find(editor, "titleField"), u"!"_qs);
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Not saved"_qs);
+        QVERIFY(QDir().mkpath(data));
+        QTest::keyClicks(find(editor, "titleField"), u"?"_qs);
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Saved"_qs);
+
+        find<QPushButton>(editor, "doneButton")->click();
+        QCOMPARE(planner.store().messages().constFirst().title, u"Ann!?"_qs);
+        QVERIFY(planner.store().messages().constFirst().paused);
+        QCOMPARE(window.pick(), m.id);
     }
 
     void cancelAndDeleteRemoveAtOnce()

@@ -3,6 +3,7 @@
 #include "plan/EditorRules.h"
 #include "ui/editor/RecipientRow.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,7 +22,31 @@ EditorRecipientList::EditorRecipientList(QWidget* parent)
     m_add->setStyleSheet(
         QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
     layout->addWidget(m_add, 0, Qt::AlignLeft);
+    // Enter presses it too, as it does every other button of the form.
+    m_add->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, &EditorRecipientList::addClicked);
+}
+
+bool EditorRecipientList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_add || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    m_add->click();
+    return true;
+}
+
+void EditorRecipientList::focusRow(const QUuid& id)
+{
+    m_focusWanted = id;
+    for (RecipientRow* row : std::as_const(m_rows)) {
+        if (row->id() != id)
+            continue;
+        m_focusWanted = QUuid();
+        row->focusName();
+    }
 }
 
 void EditorRecipientList::display(const PlannedMessage& message)
@@ -53,11 +78,13 @@ RecipientRow* EditorRecipientList::makeRow(const QUuid& id)
 {
     auto* row = new RecipientRow(id, this);
     connect(row, &RecipientRow::groupToggled, this,
-            [this, id](bool on) { Q_EMIT groupToggled(id, on); });
-    connect(row, &RecipientRow::nameEdited, this,
-            [this, id](const QString& name) { Q_EMIT nameEdited(id, name); });
-    connect(row, &RecipientRow::addressEdited, this,
-            [this, id](const QString& address) { Q_EMIT addressEdited(id, address); });
+            [this, id](bool on) { Q_EMIT edited(id, [on](Recipient& r) { r.isGroup = on; }); });
+    connect(row, &RecipientRow::nameEdited, this, [this, id](const QString& name) {
+        Q_EMIT edited(id, [name](Recipient& r) { r.name = name; });
+    });
+    connect(row, &RecipientRow::addressEdited, this, [this, id](const QString& address) {
+        Q_EMIT edited(id, [address](Recipient& r) { r.address = address; });
+    });
     connect(row, &RecipientRow::removeClicked, this, [this, id] { Q_EMIT removeClicked(id); });
     return row;
 }
@@ -123,5 +150,9 @@ void EditorRecipientList::place(qsizetype index)
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
+    }
+    if (row->id() == m_focusWanted) {
+        m_focusWanted = QUuid();
+        row->focusName();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/PlannedMessage.h"
 
+#include <functional>
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -19,6 +20,9 @@ class EditorRecipientList : public QWidget {
     Q_OBJECT
 
 public:
+    // A change the user made to one recipient's fields.
+    using Change = std::function<void(Recipient&)>;
+
     explicit EditorRecipientList(QWidget* parent = nullptr);
 
     // The first turn makes enough rows to fill the view; later ones as many as are there,
@@ -33,11 +37,14 @@ public:
     void setFocusAfter(QWidget* before) { m_before = before; }
     QPushButton* addButton() const { return m_add; }
     qsizetype rowCount() const { return m_rows.size(); }
+    // Puts the cursor in the recipient's row, now or once the row is made.
+    void focusRow(const QUuid& id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
-    void groupToggled(const QUuid& id, bool isGroup);
-    void nameEdited(const QUuid& id, const QString& name);
-    void addressEdited(const QUuid& id, const QString& address);
+    void edited(const QUuid& id, const EditorRecipientList::Change& change);
     void removeClicked(const QUuid& id);
     void addClicked();
 
@@ -54,4 +61,5 @@ private:
     // What was shown last, for the rows that follow on a later turn.
     PlannedMessage m_shown;
     bool m_continuing = false;
+    QUuid m_focusWanted;
 };
