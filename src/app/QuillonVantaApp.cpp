@@ -205,12 +205,21 @@ void QuillonVantaApp::lastWindowClosed()
     if (!windows().isEmpty() || m_closeNoticed || !desktop)
         return;
     m_closeNoticed = true;
-    const QString reopen = m_tray ? tr("Its icon in the system tray opens it again")
-                                  : tr("Start it again to see its window");
-    desktop->notify(tr("Quillon Vanta is still running"),
-                    tr("Planned messages go out only while it runs. %1; to stop it, choose Quit in "
-                       "its File menu.")
-                        .arg(reopen));
+    const QString title = tr("Quillon Vanta is still running");
+    if (m_tray) {
+        desktop->notify(title, tr("Planned messages go out only while it runs. Its icon in the "
+                                  "system tray opens it again; to stop it, choose Quit in its "
+                                  "File menu."));
+        return;
+    }
+    // Without a tray nothing else on screen shows that it runs: the notice is the way back.
+    desktop->notifyWithActions(
+        title,
+        tr("Planned messages go out only while it runs. Open brings its window back; Quit stops "
+           "it."),
+        {{tr("Open"), [this] { showWindow(); }},
+         {tr("Quit"),
+          [] { QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); }}});
 }
 
 void QuillonVantaApp::setUpTray()

@@ -354,9 +354,16 @@ private Q_SLOTS:
         QVERIFY(!QApplication::quitOnLastWindowClosed());
         app.openWindow()->close();
         QTRY_COMPARE(notices(desktop).size(), 1);
-        QVERIFY(notices(desktop).constFirst().startsWith(
-            QStringLiteral("notify: Quillon Vanta is still running | Planned messages go out "
-                           "only while it runs.")));
+        // No tray here (offscreen): the notice is the way back, with Open and Quit.
+        QCOMPARE(notices(desktop).constFirst(),
+                 QStringLiteral("notify: Quillon Vanta is still running | Planned messages go out "
+                                "only while it runs. Open brings its window back; Quit stops it. "
+                                "[Open, Quit]"));
+        QCOMPARE(desktop.lastActions.size(), 2);
+        desktop.lastActions[0].run();
+        QCOMPARE(app.windows().size(), 1);
+        app.windows().constFirst()->close();
+        QTRY_VERIFY(app.windows().isEmpty());
         QPointer<MainWindow> second = app.openWindow();
         second->close();
         QTRY_VERIFY(!second);
