@@ -1,10 +1,12 @@
 #include "support/UiFixture.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/EditorRecipientList.h"
+#include "ui/editor/RecipientFold.h"
 #include "ui/list/MessageListModel.h"
 #include "ui/window/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -367,12 +369,62 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), EditorRecipientList::firstRows);
         QCOMPARE(find<QLineEdit>(rows(e.editor)[0], "recipientName")->text(), u"Ann"_qs);
         QTRY_COMPARE(list->rowCount(), 150);
+        e.get<QPushButton>("recipientFoldToggle")->click();
         QCOMPARE(rows(e.editor).size(), 150);
         QSignalSpy writes(&e.f.store(), &PlanStore::messagesChanged);
         QTest::keyClicks(find<QLineEdit>(rows(e.editor).constLast(), "recipientName"), u"Zoe"_qs);
         QCOMPARE(writes.count(), 3);
         QCOMPARE(e.message().recipients.constLast().name, u"Zoe"_qs);
         QCOMPARE(e.message().recipients[0].name, u"Ann"_qs);
+    }
+
+    // A long list says how many it holds and opens folded to its first rows; the find field shows
+    // the recipients whose name or address hold what is typed, and a person added is shown.
+    void aLongListIsCountedFoldedAndFound()
+    {
+        UiFixture f;
+        auto m = UiFixture::message(u"Street"_qs, f.at(4, 9));
+        m.recipients.clear();
+        for (int i = 1; i <= 300; ++i) {
+            Recipient r;
+            r.name = u"Person %1"_qs.arg(i);
+            r.address = u"+31 6 1000 %1"_qs.arg(i, 4, 10, QLatin1Char('0'));
+            m.recipients.append(r);
+        }
+        Editing e({m});
+        QTRY_COMPARE(e.get<EditorRecipientList>("recipientList")->rowCount(), 300);
+        QCOMPARE(e.get<QLabel>("recipientCount")->text(), u"300 recipients"_qs);
+        QCOMPARE(rows(e.editor).size(), RecipientFold::foldedRows);
+        auto* toggle = e.get<QPushButton>("recipientFoldToggle");
+        QCOMPARE(toggle->text(), u"Show all"_qs);
+        toggle->click();
+        QCOMPARE(rows(e.editor).size(), 300);
+        QCOMPARE(toggle->text(), u"Show fewer"_qs);
+        toggle->click();
+
+        auto* findField = e.get<QLineEdit>("recipientFind");
+        findField->setText(u"person 123"_qs);
+        QCOMPARE(rows(e.editor).size(), 1);
+        QCOMPARE(find<QLineEdit>(rows(e.editor)[0], "recipientName")->text(), u"Person 123"_qs);
+        QVERIFY(!toggle->isVisibleTo(e.editor));
+        findField->setText(u"1000 0042"_qs);
+        QCOMPARE(rows(e.editor).size(), 1);
+        findField->clear();
+        QCOMPARE(rows(e.editor).size(), RecipientFold::foldedRows);
+
+        // A person added to the folded list is shown, with the cursor in its name.
+        e.get<QPushButton>("addRecipient")->click();
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"recipientName"_qs);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QCOMPARE(rows(e.editor).size(), 301);
+
+        // A short list shows none of it.
+        e.window.setPick(std::nullopt);
+        auto few = UiFixture::message(u"Few"_qs, f.at(4, 9));
+        e.f.setMessages(e.f.store().messages() + QList<PlannedMessage>{few});
+        e.window.setPick(few.id);
+        QVERIFY(!find(e.window.editor(), "recipientFold")->isVisibleTo(e.window.editor()));
     }
 
     // A WhatsApp send runs on the worker: Send now waits for it, and the editor changes nothing.

@@ -228,6 +228,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             m.recipients.append(Recipient{});
         Window w({m}, false);
+        w.get<QPushButton>("recipientFoldToggle")->click();
         QScrollBar* bar = w.get<QScrollArea>("editorScroll")->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());

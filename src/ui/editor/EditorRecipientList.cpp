@@ -1,6 +1,7 @@
 #include "ui/editor/EditorRecipientList.h"
 
 #include "plan/EditorRules.h"
+#include "ui/editor/RecipientFold.h"
 #include "ui/editor/RecipientRow.h"
 
 #include <QKeyEvent>
@@ -9,11 +10,14 @@
 #include <QVBoxLayout>
 
 EditorRecipientList::EditorRecipientList(QWidget* parent)
-    : QWidget(parent), m_rowLayout(new QVBoxLayout), m_add(new QPushButton(this))
+    : QWidget(parent), m_fold(new RecipientFold(this)), m_rowLayout(new QVBoxLayout),
+      m_add(new QPushButton(this))
 {
     setObjectName(QStringLiteral("recipientList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_fold);
+    connect(m_fold, &RecipientFold::changed, this, &EditorRecipientList::applyFold);
     m_rowLayout->setSpacing(6);
     layout->addLayout(m_rowLayout);
     m_add->setObjectName(QStringLiteral("addRecipient"));
@@ -45,13 +49,29 @@ void EditorRecipientList::focusRow(const QUuid& id)
         if (row->id() != id)
             continue;
         m_focusWanted = QUuid();
+        if (row->isHidden()) {
+            m_fold->openAll();
+            applyFold();
+        }
         row->focusName();
+    }
+}
+
+void EditorRecipientList::applyFold()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const bool shows = m_fold->shows(i, m_shown.recipients[i]);
+        if (m_rows[i]->isHidden() == shows)
+            m_rows[i]->setVisible(shows);
     }
 }
 
 void EditorRecipientList::display(const PlannedMessage& message)
 {
+    if (message.id != m_shown.id)
+        m_fold->restart(message.recipients.size());
     m_shown = message;
+    m_fold->display(message.recipients.size());
     arrange(message.recipients);
     const bool removable = message.recipients.size() >= 2;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
@@ -59,6 +79,9 @@ void EditorRecipientList::display(const PlannedMessage& message)
     const QString add = EditorRules::addRecipientText(message.channel);
     m_add->setText(add);
     m_add->setVisible(!add.isEmpty());
+    applyFold();
+    if (!m_focusWanted.isNull())
+        focusRow(m_focusWanted);
     if (m_rows.size() < message.recipients.size())
         continueLater();
 }
@@ -145,14 +168,14 @@ void EditorRecipientList::place(qsizetype index)
     row->show();
     // Each widget goes right after the one before it; what followed the list (the add button)
     // stays after the last row.
+    // The first row follows the head of a long list.
+    QList<QWidget*> order = row->focusOrder();
+    if (index == 0)
+        order = m_fold->focusOrder() + order;
     QWidget* previous = index > 0 ? m_rows[index - 1]->focusOrder().constLast() : m_before;
-    for (QWidget* widget : row->focusOrder()) {
+    for (QWidget* widget : std::as_const(order)) {
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
-    }
-    if (row->id() == m_focusWanted) {
-        m_focusWanted = QUuid();
-        row->focusName();
     }
 }

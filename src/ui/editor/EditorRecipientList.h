@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QVBoxLayout;
+class RecipientFold;
 class RecipientRow;
 
 // The editor's "To" section: one row per recipient and the button that adds one. Rows are kept
@@ -53,7 +54,10 @@ private:
     void arrange(const QList<Recipient>& recipients);
     void place(qsizetype index);
     void continueLater();
+    // Shows the rows the fold lets through, and moves the focus where it was asked for.
+    void applyFold();
 
+    RecipientFold* m_fold;
     QVBoxLayout* m_rowLayout;
     QPushButton* m_add;
     QWidget* m_before = nullptr;
