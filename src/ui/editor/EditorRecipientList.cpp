@@ -3,6 +3,7 @@
 #include "plan/EditorRules.h"
 #include "ui/editor/RecipientFold.h"
 #include "ui/editor/RecipientRow.h"
+#include "ui/style/TextStyles.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -21,10 +22,7 @@ EditorRecipientList::EditorRecipientList(QWidget* parent)
     m_rowLayout->setSpacing(6);
     layout->addLayout(m_rowLayout);
     m_add->setObjectName(QStringLiteral("addRecipient"));
-    m_add->setFlat(true);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
+    TextStyles::linkButton(m_add);
     layout->addWidget(m_add, 0, Qt::AlignLeft);
     // Enter presses it too, as it does every other button of the form.
     m_add->installEventFilter(this);

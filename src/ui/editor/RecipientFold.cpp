@@ -1,5 +1,7 @@
 #include "ui/editor/RecipientFold.h"
 
+#include "ui/style/TextStyles.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +19,7 @@ RecipientFold::RecipientFold(QWidget* parent)
     m_find->setClearButtonEnabled(true);
     m_find->setMaximumWidth(220);
     m_toggle->setObjectName(QStringLiteral("recipientFoldToggle"));
-    m_toggle->setFlat(true);
-    m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
+    TextStyles::linkButton(m_toggle);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_total);

@@ -26,10 +26,10 @@ namespace {
 
 const QString sizeKey = QStringLiteral("history/size");
 
-// The window's settings, beside the plan's folder name in the user's configuration folder.
+// The window's settings, under the program's name in the user's configuration folder.
 QSettings settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QuillonVanta"),
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillon-vanta"),
                      QStringLiteral("window"));
 }
 
