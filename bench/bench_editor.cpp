@@ -2,6 +2,7 @@
 // (assignment, durable save and the rows brought up to date), each of which must fit a frame.
 // Rows beyond the first few dozen follow over later turns of the event loop: `open` is the
 // time until the editor is shown and takes input, `openEveryRow` until the last row is there.
+#include "plan/Attention.h"
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
@@ -38,6 +39,7 @@ struct Plan {
     QTemporaryDir folder;
     Planner planner;
     PlannedMessage message;
+    Attention attention{planner.store()};
 
     explicit Plan(int recipients)
         : planner(Platform{&SystemClock::shared(), nullptr, nullptr, nullptr}, folder.path()),
@@ -57,7 +59,7 @@ qsizetype rowCount(const Editor& editor)
 struct Shown {
     Editor editor;
 
-    Shown(Plan& plan, bool everyRow = true) : editor(plan.planner)
+    Shown(Plan& plan, bool everyRow = true) : editor(plan.planner, plan.attention)
     {
         editor.resize(760, 700);
         editor.bind(plan.message.id, false);

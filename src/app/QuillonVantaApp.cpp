@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/DisplayText.h"
+#include "plan/Attention.h"
 #include "plan/MessageOrder.h"
 #include "plan/PlanUndo.h"
 #include "platform/Desktop.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -30,6 +30,7 @@ QuillonVantaApp::QuillonVantaApp(Platform platform, const QStringList& arguments
         platform.desktop->requestNotificationPermission();
     m_planner = std::make_unique<Planner>(platform, std::move(folder));
     m_undo = std::make_unique<PlanUndo>(m_planner->store());
+    m_attention = std::make_unique<Attention>(m_planner->store());
     connect(&m_planner->store(), &PlanStore::saveProblemChanged, this,
             &QuillonVantaApp::noticeSaveProblem);
     noticeSaveProblem();
@@ -154,7 +155,7 @@ QuillonVantaApp::~QuillonVantaApp()
 
 MainWindow* QuillonVantaApp::openWindow()
 {
-    auto* window = new MainWindow(*m_planner, m_undo.get());
+    auto* window = new MainWindow(*m_planner, m_undo.get(), m_attention.get());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &MainWindow::newWindowRequested, this, &QuillonVantaApp::openWindow);
     // Queued: the window is gone from the list only once it is destroyed.
@@ -163,7 +164,8 @@ MainWindow* QuillonVantaApp::openWindow()
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
-    window->applyLaunchArguments(m_arguments);
+    // The arguments belong to the launch that gave them: a window opened later starts plain.
+    window->applyLaunchArguments(std::exchange(m_arguments, {}));
     return window;
 }
 
@@ -204,12 +206,21 @@ void QuillonVantaApp::lastWindowClosed()
     if (!windows().isEmpty() || m_closeNoticed || !desktop)
         return;
     m_closeNoticed = true;
-    const QString reopen = m_tray ? tr("Its icon in the system tray opens it again")
-                                  : tr("Start it again to see its window");
-    desktop->notify(tr("Quillon Vanta is still running"),
-                    tr("Planned messages go out only while it runs. %1; to stop it, choose Quit in "
-                       "its File menu.")
-                        .arg(reopen));
+    const QString title = tr("Quillon Vanta is still running");
+    if (m_tray) {
+        desktop->notify(title, tr("Planned messages go out only while it runs. Its icon in the "
+                                  "system tray opens it again; to stop it, choose Quit in its "
+                                  "File menu."));
+        return;
+    }
+    // Without a tray nothing else on screen shows that it runs: the notice is the way back.
+    desktop->notifyWithActions(
+        title,
+        tr("Planned messages go out only while it runs. Open brings its window back; Quit stops "
+           "it."),
+        {{tr("Open"), [this] { showWindow(); }},
+         {tr("Quit"),
+          [] { QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); }}});
 }
 
 void QuillonVantaApp::setUpTray()
@@ -228,6 +239,7 @@ void QuillonVantaApp::setUpTray()
     refreshTray();
     connect(&m_planner->store(), &PlanStore::messagesChanged, this, &QuillonVantaApp::refreshTray);
     connect(&m_planner->store(), &PlanStore::logChanged, this, &QuillonVantaApp::refreshTray);
+    connect(m_attention.get(), &Attention::changed, this, &QuillonVantaApp::refreshTray);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger)
@@ -238,14 +250,7 @@ void QuillonVantaApp::setUpTray()
 
 bool QuillonVantaApp::needsAttention() const
 {
-    QHash<QString, bool> failed; // by title: whether the latest outcome failed
-    for (const LogEntry& entry : m_planner->store().log())
-        failed.insert(entry.title, !entry.ok && !entry.waiting);
-    for (const PlannedMessage& message : m_planner->store().messages()) {
-        if (failed.value(message.title))
-            return true;
-    }
-    return false;
+    return m_attention->any(m_planner->store().messages());
 }
 
 QString QuillonVantaApp::trayToolTip() const

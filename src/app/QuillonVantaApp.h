@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class Attention;
 class MainWindow;
 class PlanUndo;
 class Planner;
@@ -32,7 +33,7 @@ class QuillonVantaApp : public QObject {
 
 public:
     // Asks for notification permission, then creates the planner, which loads the plan and
-    // starts its timer. `arguments` are applied to every window that opens.
+    // starts its timer. `arguments` are applied to the first window that opens.
     QuillonVantaApp(Platform platform, const QStringList& arguments,
                     std::optional<QString> folder = std::nullopt, QObject* parent = nullptr);
     ~QuillonVantaApp() override;
@@ -41,7 +42,7 @@ public:
     // Undo and redo over the plan, shared by every window.
     PlanUndo& undo() { return *m_undo; }
 
-    // A new window, shown, with the launch arguments applied.
+    // A new window, shown; the first one with the launch arguments applied.
     MainWindow* openWindow();
     // Brings a window forward, opening one when none is left (the tray, a second start).
     void showWindow();
@@ -84,5 +85,6 @@ private:
     bool m_closeNoticed = false;
     std::unique_ptr<Planner> m_planner;
     std::unique_ptr<PlanUndo> m_undo;
+    std::unique_ptr<Attention> m_attention;
     QList<QPointer<MainWindow>> m_windows;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -31,6 +32,21 @@ public:
     // picks it. Where notices cannot carry buttons the notice shows without one.
     virtual void notifyWithAction(const QString& title, const QString& body, const QString& action,
                                   std::function<void()> onAction) = 0;
+    // A button of a notice and what it does.
+    struct NoticeAction {
+        QString label;
+        std::function<void()> run;
+    };
+    // The same with several buttons, in order; a click on the notice itself runs the first. A
+    // desktop that offers one button shows the first only.
+    virtual void notifyWithActions(const QString& title, const QString& body,
+                                   const QList<NoticeAction>& actions)
+    {
+        if (actions.isEmpty())
+            notify(title, body);
+        else
+            notifyWithAction(title, body, actions[0].label, actions[0].run);
+    }
     // Whether this application starts, without a window, when the user logs in.
     virtual bool startsAtLogin() = 0;
     // Makes it start at login, or no longer; what went wrong, or none.

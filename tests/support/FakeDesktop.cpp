@@ -36,6 +36,17 @@ void FakeDesktop::notifyWithAction(const QString& title, const QString& body, co
     lastAction = std::move(onAction);
 }
 
+void FakeDesktop::notifyWithActions(const QString& title, const QString& body,
+                                    const QList<NoticeAction>& actions)
+{
+    QStringList labels;
+    for (const NoticeAction& action : actions)
+        labels << action.label;
+    calls.append(QStringLiteral("notify: ") + title + QStringLiteral(" | ") + body +
+                 QStringLiteral(" [") + labels.join(QStringLiteral(", ")) + u']');
+    lastActions = actions;
+}
+
 void FakeDesktop::requestNotificationPermission()
 {
     calls.append(QStringLiteral("permission"));

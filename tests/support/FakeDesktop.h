@@ -23,6 +23,11 @@ public:
     void notifyWithAction(const QString& title, const QString& body, const QString& action,
                           std::function<void()> onAction) override;
     std::function<void()> lastAction;
+    // Recorded as "notify: <title> | <body> [<action>, <action>]"; the last one's actions are
+    // kept to run.
+    void notifyWithActions(const QString& title, const QString& body,
+                           const QList<NoticeAction>& actions) override;
+    QList<NoticeAction> lastActions;
     bool atLogin = false;
     bool startsAtLogin() override { return atLogin; }
     std::optional<QString> setStartAtLogin(bool start) override

@@ -1,13 +1,16 @@
 #include "support/UiFixture.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/EditorRecipientList.h"
+#include "ui/editor/RecipientFold.h"
 #include "ui/list/MessageListModel.h"
 #include "ui/window/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -123,12 +126,10 @@ private Q_SLOTS:
         QCOMPARE(e.shown("readyHint"), !hint.isEmpty());
         if (!hint.isEmpty())
             QCOMPARE(e.get<QLabel>("readyHint")->text(), hint);
+        // What Apply change would do, were a change of the time held.
         QCOMPARE(e.get<QPushButton>("saveButton")->isEnabled(), save);
-        QCOMPARE(e.editor->saveAction()->isEnabled(), save);
         QCOMPARE(e.get<QPushButton>("sendNowButton")->isEnabled(), send);
         QVERIFY(!e.shown("newHint"));
-        QCOMPARE(e.get<QPushButton>("saveButton")->text(), u"Save changes"_qs);
-        QCOMPARE(e.editor->saveAction()->text(), u"Save"_qs);
         QCOMPARE(e.get<QPushButton>("deleteButton")->text(), u"Delete"_qs);
     }
 
@@ -167,23 +168,51 @@ private Q_SLOTS:
         e.get<QPlainTextEdit>("textField")->setPlainText(u"Hi"_qs);
         QVERIFY(QTest::qWaitForWindowActive(&e.window));
         QTest::keySequence(&e.window, QKeySequence::Save);
-        QCOMPARE(e.window.pick(), std::nullopt);
-        QVERIFY(!e.window.editor());
+        // It stays picked, now a saved message.
+        QCOMPARE(e.window.pick(), id);
         QVERIFY(e.window.newIds().isEmpty());
+        QVERIFY(e.shown("doneButton"));
+        QVERIFY(!e.shown("saveButton"));
         const PlannedMessage& saved = e.f.store().messages().constFirst();
         QCOMPARE(saved.id, id);
         QVERIFY(!saved.paused);
     }
 
-    void saveExistingKeepsPaused()
+    // A saved message's changes are in the plan as they are made: its editor offers Done, not
+    // Save, and a quiet mark says so, unless the plan file cannot be written.
+    void aSavedMessageSaysItsChangesAreSaved()
     {
         UiFixture f;
+        QTemporaryDir root;
+        const QString data = root.filePath(u"data"_qs);
+        Planner planner(f.planner.platform(), data);
         auto m = UiFixture::message(u"Ann"_qs, f.at(4, 9));
         m.paused = true;
-        Editing e({m});
-        e.get<QPushButton>("saveButton")->click();
-        QVERIFY(e.f.store().messages().constFirst().paused);
-        QCOMPARE(e.window.pick(), std::nullopt);
+        planner.store().setMessages({m});
+        MainWindow window(planner);
+        window.show();
+        window.setPick(m.id);
+        Editor* editor = window.editor();
+        const auto visible = [&](const char* name) {
+            return find(editor, name)->isVisibleTo(editor);
+        };
+        QVERIFY(!visible("saveButton"));
+        QVERIFY(!editor->saveAction()->isVisible());
+        QVERIFY(visible("doneButton"));
+        QVERIFY(visible("savedMark"));
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Saved"_qs);
+
+        QVERIFY(QDir(data).removeRecursively());
+        QTest::keyClicks(find(editor, "titleField"), u"!"_qs);
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Not saved"_qs);
+        QVERIFY(QDir().mkpath(data));
+        QTest::keyClicks(find(editor, "titleField"), u"?"_qs);
+        QCOMPARE(find<QLabel>(editor, "savedMark")->text(), u"Saved"_qs);
+
+        find<QPushButton>(editor, "doneButton")->click();
+        QCOMPARE(planner.store().messages().constFirst().title, u"Ann!?"_qs);
+        QVERIFY(planner.store().messages().constFirst().paused);
+        QCOMPARE(window.pick(), m.id);
     }
 
     void cancelAndDeleteRemoveAtOnce()
@@ -340,12 +369,62 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), EditorRecipientList::firstRows);
         QCOMPARE(find<QLineEdit>(rows(e.editor)[0], "recipientName")->text(), u"Ann"_qs);
         QTRY_COMPARE(list->rowCount(), 150);
+        e.get<QPushButton>("recipientFoldToggle")->click();
         QCOMPARE(rows(e.editor).size(), 150);
         QSignalSpy writes(&e.f.store(), &PlanStore::messagesChanged);
         QTest::keyClicks(find<QLineEdit>(rows(e.editor).constLast(), "recipientName"), u"Zoe"_qs);
         QCOMPARE(writes.count(), 3);
         QCOMPARE(e.message().recipients.constLast().name, u"Zoe"_qs);
         QCOMPARE(e.message().recipients[0].name, u"Ann"_qs);
+    }
+
+    // A long list says how many it holds and opens folded to its first rows; the find field shows
+    // the recipients whose name or address hold what is typed, and a person added is shown.
+    void aLongListIsCountedFoldedAndFound()
+    {
+        UiFixture f;
+        auto m = UiFixture::message(u"Street"_qs, f.at(4, 9));
+        m.recipients.clear();
+        for (int i = 1; i <= 300; ++i) {
+            Recipient r;
+            r.name = u"Person %1"_qs.arg(i);
+            r.address = u"+31 6 1000 %1"_qs.arg(i, 4, 10, QLatin1Char('0'));
+            m.recipients.append(r);
+        }
+        Editing e({m});
+        QTRY_COMPARE(e.get<EditorRecipientList>("recipientList")->rowCount(), 300);
+        QCOMPARE(e.get<QLabel>("recipientCount")->text(), u"300 recipients"_qs);
+        QCOMPARE(rows(e.editor).size(), RecipientFold::foldedRows);
+        auto* toggle = e.get<QPushButton>("recipientFoldToggle");
+        QCOMPARE(toggle->text(), u"Show all"_qs);
+        toggle->click();
+        QCOMPARE(rows(e.editor).size(), 300);
+        QCOMPARE(toggle->text(), u"Show fewer"_qs);
+        toggle->click();
+
+        auto* findField = e.get<QLineEdit>("recipientFind");
+        findField->setText(u"person 123"_qs);
+        QCOMPARE(rows(e.editor).size(), 1);
+        QCOMPARE(find<QLineEdit>(rows(e.editor)[0], "recipientName")->text(), u"Person 123"_qs);
+        QVERIFY(!toggle->isVisibleTo(e.editor));
+        findField->setText(u"1000 0042"_qs);
+        QCOMPARE(rows(e.editor).size(), 1);
+        findField->clear();
+        QCOMPARE(rows(e.editor).size(), RecipientFold::foldedRows);
+
+        // A person added to the folded list is shown, with the cursor in its name.
+        e.get<QPushButton>("addRecipient")->click();
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"recipientName"_qs);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QCOMPARE(rows(e.editor).size(), 301);
+
+        // A short list shows none of it.
+        e.window.setPick(std::nullopt);
+        auto few = UiFixture::message(u"Few"_qs, f.at(4, 9));
+        e.f.setMessages(e.f.store().messages() + QList<PlannedMessage>{few});
+        e.window.setPick(few.id);
+        QVERIFY(!find(e.window.editor(), "recipientFold")->isVisibleTo(e.window.editor()));
     }
 
     // A WhatsApp send runs on the worker: Send now waits for it, and the editor changes nothing.

@@ -2,9 +2,11 @@
 // added or removed; focus never falls onto Delete by itself; Escape closes.
 #include "support/UiFixture.h"
 #include "ui/editor/Editor.h"
+#include "ui/list/MessageListModel.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -55,8 +57,8 @@ struct Window {
     }
 };
 
-// Tab passes over what is disabled: the remove button of a lone row, Save and Send now while a
-// recipient is incomplete.
+// Tab passes over what is disabled: the remove button of a lone row, Send now while a recipient
+// is incomplete. A saved message has Done in place of Save.
 QStringList formStops(int rows, bool ready = true)
 {
     QStringList stops{u"titleField"_qs, u"channelPicker"_qs};
@@ -67,8 +69,9 @@ QStringList formStops(int rows, bool ready = true)
     }
     stops << u"addRecipient"_qs << u"textField"_qs << u"previewToggle"_qs << u"startPicker"_qs
           << u"repeatPicker"_qs << u"pausedToggle"_qs;
+    stops << u"doneButton"_qs;
     if (ready)
-        stops << u"saveButton"_qs << u"sendNowButton"_qs;
+        stops << u"sendNowButton"_qs;
     return stops << u"deleteButton"_qs;
 }
 
@@ -138,18 +141,84 @@ private Q_SLOTS:
         QVERIFY(!w.window.editor());
     }
 
-    void escapeClosesASavedMessage()
+    // Escape and Done leave a saved message for the list, where it stays picked and current:
+    // Down goes to the next message, not past it.
+    void escapeAndDoneLeaveASavedMessagePicked_data()
+    {
+        QTest::addColumn<bool>("byDone");
+        QTest::newRow("escape") << false;
+        QTest::newRow("done") << true;
+    }
+
+    void escapeAndDoneLeaveASavedMessagePicked()
+    {
+        QFETCH(bool, byDone);
+        UiFixture f;
+        auto m = UiFixture::message(u"Ann"_qs, f.at(4, 9));
+        auto next = UiFixture::message(u"Bob"_qs, f.at(4, 10));
+        Window w({m, next}, false);
+        w.get("titleField")->setFocus();
+        QTest::keyClicks(w.get("titleField"), u"!"_qs);
+        if (byDone)
+            w.get<QPushButton>("doneButton")->click();
+        else
+            QTest::keyClick(w.get("titleField"), Qt::Key_Escape);
+        auto* list = w.window.findChild<QListView*>(u"messageList"_qs);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(w.window.pick(), m.id);
+        QCOMPARE(list->currentIndex().row(), w.window.model()->rowOf(m.id));
+        QCOMPARE(w.f.store().messages()[0].title, u"Ann!"_qs);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(w.window.pick(), next.id);
+    }
+
+    // Enter and Space on "Add another person" put the cursor in the new row's name.
+    void addingAPersonMovesIntoTheNewRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void addingAPersonMovesIntoTheNewRow()
+    {
+        QFETCH(int, key);
+        UiFixture f;
+        Window w({UiFixture::message(u"Ann"_qs, f.at(4, 9))}, false);
+        auto* add = w.get<QPushButton>("addRecipient");
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key(key));
+        QCOMPARE(w.f.store().messages()[0].recipients.size(), 2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), u"recipientName"_qs);
+        QTest::keyClicks(focus, u"Bob"_qs);
+        QCOMPARE(w.f.store().messages()[0].recipients[1].name, u"Bob"_qs);
+    }
+
+    // Cancel goes back to the message picked before New; with none, the pane says how to add one.
+    void cancelReturnsToTheMessageBefore()
     {
         UiFixture f;
         auto m = UiFixture::message(u"Ann"_qs, f.at(4, 9));
         Window w({m}, false);
-        w.get("titleField")->setFocus();
-        QTest::keyClicks(w.get("titleField"), u"!"_qs);
+        w.window.add();
         QTest::keyClick(w.get("titleField"), Qt::Key_Escape);
-        QVERIFY(!w.window.editor());
-        QCOMPARE(w.window.pick(), std::nullopt);
-        QCOMPARE(w.f.store().messages()[0].title, u"Ann!"_qs);
-        QCOMPARE(QApplication::focusWidget(), w.window.findChild<QListView*>(u"messageList"_qs));
+        QCOMPARE(w.f.store().messages().size(), 1);
+        QCOMPARE(w.window.pick(), m.id);
+        auto* list = w.window.findChild<QListView*>(u"messageList"_qs);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        w.window.setPick(std::nullopt);
+        const auto text = [&](const char* name) {
+            return w.window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text("emptyTitle"), u"Pick a message to see it here."_qs);
+        QCOMPARE(text("emptyBody"), u"Or press Ctrl+N to plan a new one."_qs);
+        w.window.setPick(m.id);
+        w.get<QPushButton>("deleteButton")->click();
+        QCOMPARE(text("emptyTitle"), u"Write it now. It goes out on time."_qs);
+        QVERIFY(text("emptyBody").startsWith(u"Press Ctrl+N to plan a message"_qs));
     }
 
     void newMessageOpensAtTheTopInTitle()
@@ -159,6 +228,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             m.recipients.append(Recipient{});
         Window w({m}, false);
+        w.get<QPushButton>("recipientFoldToggle")->click();
         QScrollBar* bar = w.get<QScrollArea>("editorScroll")->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());

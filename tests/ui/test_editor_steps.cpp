@@ -152,9 +152,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("hint");
         const QString once = u"This time has passed: it goes out at once. Then the message is "
-                             "finished. Save to apply this change."_qs;
+                             "finished. Apply change to use it; Done keeps the old time."_qs;
         const QString weekly =
-            u"This time has passed: it goes out at once. Save to apply this change."_qs;
+            u"This time has passed: it goes out at once. Apply change to use it; Done keeps the old time."_qs;
         QTest::newRow("start, saved") << false << true << once;
         QTest::newRow("start, left") << false << false << once;
         QTest::newRow("rule, saved") << true << true << weekly;
@@ -205,7 +205,10 @@ private Q_SLOTS:
             w.get<QPushButton>("saveButton")->click();
         else
             w.window.setPick(std::nullopt);
-        QVERIFY(!w.window.editor());
+        // Applied, the message stays open, with nothing left to apply.
+        QCOMPARE(w.window.editor() != nullptr, save);
+        if (save)
+            QVERIFY(!w.get("saveButton")->isVisibleTo(w.window.editor()));
         if (save) {
             QCOMPARE(w.message().start, byRule ? before.start : w.f.at(3, 10, 11));
             QCOMPARE(w.message().rule, byRule ? Repeat::weekly({}) : before.rule);

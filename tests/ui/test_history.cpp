@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,13 @@ class TestHistory : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The sheet's remembered size goes to a folder of this run, never the user's.
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+
     void empty()
     {
         UiFixture f;
@@ -256,6 +264,35 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
     }
 
+    // The sheet can be made larger and opens next time at the size it was left; a change of the
+    // filter shows the newest match, not the old scroll position.
+    void resizableRememberedAndFilteredFromTheNewest()
+    {
+        UiFixture f;
+        QList<LogEntry> log;
+        for (int i = 0; i < 60; ++i)
+            log.append(entry(f.at(2, 9) + 60.0 * i, i % 2 ? u"Odd"_qs : u"Even"_qs, u"Ann"_qs, true,
+                             u"Sent"_qs));
+        f.store().setLog(log);
+        {
+            HistoryDialog dialog(f.store());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCOMPARE(dialog.size(), QSize(HistoryDialog::width, HistoryDialog::height));
+            QVERIFY(dialog.maximumSize() != dialog.minimumSize());
+            dialog.resize(700, 520);
+            QScrollBar* bar = dialog.list()->verticalScrollBar();
+            QTest::keyClick(dialog.list(), Qt::Key_End);
+            QVERIFY(bar->value() > 0);
+            pick(dialog.findChild<QComboBox*>(u"messageFilter"_qs), u"Odd"_qs);
+            QCOMPARE(bar->value(), 0);
+            QCOMPARE(dialog.list()->indexAt(QPoint(4, 4)).row(), 0);
+            dialog.reject();
+        }
+        HistoryDialog again(f.store());
+        QCOMPARE(again.size(), QSize(700, 520));
+    }
+
     // The export holds every entry whatever the filter shows, its times sort as text, and no
     // cell can run as a formula in a spreadsheet.
     void exportsTheWholeHistoryAsCsv()
@@ -288,6 +325,9 @@ private Q_SLOTS:
             "2025-03-03T09:00:00+01:00,Birthday,Anna,WhatsApp,Sent,Sent\r\n"_qs);
         QVERIFY(sheet.exportTo(f.folder.filePath(u"no/such/folder.csv"_qs)).has_value());
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 QTEST_MAIN(TestHistory)

@@ -34,17 +34,6 @@ bool tabTo(QWidget* window, const QString& name)
     return focusedName() == name;
 }
 
-// Walks the list from its top with the arrow keys until the message is picked.
-bool pickByKeys(QListView* list, const MainWindow& window, const QUuid& id)
-{
-    // End first: Home on the current row would pick nothing.
-    QTest::keyClick(list, Qt::Key_End);
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int row = 0; row < window.model()->rowCount() && window.pick() != id; ++row)
-        QTest::keyClick(list, Qt::Key_Down);
-    return window.pick() == id;
-}
-
 } // namespace
 
 // A message created, edited, sent and deleted with the keyboard alone.
@@ -62,12 +51,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* list = window.findChild<QListView*>(u"messageList"_qs);
 
-        // Create: Ctrl+N opens a new message; the title is typed over the suggested one.
+        // Create: Ctrl+N opens a new message; the title is typed over the suggested one, which
+        // is selected.
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(f.store().messages().size(), 2);
         const QUuid id = f.store().messages().constLast().id;
         QCOMPARE(focusedName(), u"titleField"_qs);
-        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(focused(), u"Plants"_qs);
 
         // Tab to the channel, pick Telegram by its first letter, Tab on to the text.
@@ -87,13 +76,12 @@ private Q_SLOTS:
         QCOMPARE(typed->channel, Channel::telegram);
         QCOMPARE(typed->text, u"Water them"_qs);
 
-        // Save: the editor closes and the focus goes to the list.
+        // Save: the focus goes to the list, where the message stays picked and current; Enter
+        // puts the focus back in its editor.
         QTest::keyClick(focused(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!window.editor());
         QCOMPARE(focused(), list);
-
-        // Pick it in the list by keys; Enter puts the focus in the editor.
-        QVERIFY(pickByKeys(list, window, id));
+        QCOMPARE(window.pick(), id);
+        QCOMPARE(list->currentIndex().row(), window.model()->rowOf(id));
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(focusedName(), u"titleField"_qs);
 
@@ -104,11 +92,11 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.links[0].scheme(), u"tg"_qs);
         QCOMPARE(f.store().log().size(), 1);
 
-        // Escape leaves the editor; Delete in the list deletes, Ctrl+Z brings it back.
+        // Escape leaves the editor for the list, the message still picked; Delete there deletes
+        // it, Ctrl+Z brings it back.
         QTest::keyClick(focused(), Qt::Key_Escape);
-        QVERIFY(!window.editor());
         QCOMPARE(focused(), list);
-        QVERIFY(pickByKeys(list, window, id));
+        QCOMPARE(window.pick(), id);
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(f.store().messages().size(), 1);
         QVERIFY(window.undoBar()->isVisible());

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -440,6 +443,55 @@ private Q_SLOTS:
         app.showWindow();
         QCOMPARE(app.windows().size(), 1);
         QVERIFY(app.windows().constFirst()->isVisible());
+    }
+
+    // A new message never saved goes with the window that made it, whether the window is closed
+    // or the app quits with it open; saved ones stay.
+    void closingDiscardsAnUnsavedNewMessage_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void closingDiscardsAnUnsavedNewMessage()
+    {
+        QFETCH(bool, quit);
+        UiFixture f;
+        auto app =
+            std::make_unique<QuillonVantaApp>(f.planner.platform(), QStringList{}, f.folder.path());
+        app->planner().store().setMessages({UiFixture::message(u"Kept"_qs, f.at(4, 9))});
+        app->newMessage();
+        QCOMPARE(app->planner().store().messages().size(), 2);
+        if (quit)
+            app.reset();
+        else
+            app->windows().constFirst()->close();
+        QFile plan(f.folder.filePath(u"plan.json"_qs));
+        QVERIFY(plan.open(QIODevice::ReadOnly));
+        const QJsonArray messages =
+            QJsonDocument::fromJson(plan.readAll()).object().value(u"messages"_qs).toArray();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].toObject().value(u"title"_qs).toString(), u"Kept"_qs);
+    }
+
+    // The launch's arguments open its first window in their state; a window opened later (from
+    // the tray, or a second start) opens plain.
+    void launchArgumentsApplyOnce()
+    {
+        UiFixture f;
+        f.setMessages({UiFixture::message(u"Ann"_qs, f.at(4, 9))});
+        QuillonVantaApp app(f.planner.platform(), {u"-selectFirst"_qs, u"-showLog"_qs},
+                            f.folder.path());
+        MainWindow* first = app.openWindow();
+        QVERIFY(first->showLog());
+        QVERIFY(first->pick());
+        first->close();
+        QTRY_VERIFY(app.windows().isEmpty());
+        app.showWindow();
+        MainWindow* again = app.windows().constFirst();
+        QVERIFY(!again->showLog());
+        QCOMPARE(again->pick(), std::nullopt);
     }
 
     // A save that fails shows a banner with the reason and posts one notice; the next good save

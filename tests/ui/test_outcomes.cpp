@@ -3,9 +3,11 @@
 // notice of the first close, which leaves the planner running.
 
 #include "app/QuillonVantaApp.h"
+#include "plan/Attention.h"
 #include "scheduler/Planner.h"
 #include "support/FakeDesktop.h"
 #include "support/UiFixture.h"
+#include "ui/editor/Editor.h"
 #include "ui/history/HistoryDialog.h"
 #include "ui/list/MessageListModel.h"
 #include "ui/window/MainWindow.h"
@@ -14,8 +16,10 @@
 #include <atomic>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
 
@@ -201,8 +205,22 @@ private Q_SLOTS:
         const auto* list = window->findChild<QListView*>(QStringLiteral("messageList"));
         QVERIFY(list);
         QCOMPARE(list->currentIndex().data(MessageListModel::IdRole).toUuid(), birthday.id);
-        // Opened: the row's mark is gone.
-        QVERIFY(!list->currentIndex().data(MessageListModel::AttentionRole).toBool());
+        // Opened, the editor says why; the row and the tray keep their mark until the user acts.
+        const auto flagged = [&] {
+            return list->currentIndex().data(MessageListModel::AttentionRole).toBool();
+        };
+        auto* line = window->editor()->findChild<QWidget*>(QStringLiteral("attentionLine"));
+        QVERIFY(line->isVisible());
+        const QString why = line->findChild<QLabel*>(QStringLiteral("attentionText"))->text();
+        QVERIFY2(why.startsWith(QStringLiteral("Not sent on ")) &&
+                     why.endsWith(QStringLiteral(": Screen locked.")),
+                 qPrintable(why));
+        QVERIFY(flagged());
+        QVERIFY(app.needsAttention());
+        line->findChild<QPushButton*>(QStringLiteral("attentionDismiss"))->click();
+        QVERIFY(!line->isVisible());
+        QVERIFY(!flagged());
+        QVERIFY(!app.needsAttention());
 
         // Several missed: the button opens the history.
         log(store, {failure(QStringLiteral("A"), missedNote()),
@@ -212,13 +230,14 @@ private Q_SLOTS:
         QTRY_VERIFY(window->findChild<HistoryDialog*>());
     }
 
-    void attentionUntilSuccessOrOpened()
+    void attentionUntilSuccessOrActedOn()
     {
         UiFixture f;
         const PlannedMessage birthday = UiFixture::message(QStringLiteral("Birthday"), f.at(5, 9));
         const PlannedMessage other = UiFixture::message(QStringLiteral("Other"), f.at(6, 9));
         f.setMessages({birthday, other});
-        MessageListModel model(f.store(), f.clock);
+        Attention attention(f.store());
+        MessageListModel model(f.store(), f.clock, attention);
         const auto row = [&](const PlannedMessage& message) {
             return model.index(model.rowOf(message.id));
         };
@@ -239,12 +258,50 @@ private Q_SLOTS:
 
         log(f.store(), {failure(QStringLiteral("Birthday"), missedNote())});
         QVERIFY(row(birthday).data(MessageListModel::AttentionRole).toBool());
-        model.acknowledge(birthday.id);
+        attention.acknowledge(birthday.title);
         QVERIFY(!row(birthday).data(MessageListModel::AttentionRole).toBool());
         // A later failure needs attention again.
         log(f.store(), {failure(QStringLiteral("Birthday"), QStringLiteral("Again."))});
         QCOMPARE(row(birthday).data(MessageListModel::SubtitleRole).toString(),
                  QStringLiteral("Again."));
+    }
+
+    // Send now on the line acts on the flag: the message goes, and the line, the row and the tray
+    // clear together; a send that fails again flags it afresh.
+    void sendNowOnTheLineActsOnTheFlag()
+    {
+        UiFixture f;
+        Support::FakeDesktop desktop;
+        QuillonVantaApp app(Platform{&f.clock, &f.accessibility, nullptr, &desktop}, {},
+                            f.folder.filePath(QStringLiteral("data")));
+        PlanStore& store = app.planner().store();
+        PlannedMessage rent = UiFixture::message(QStringLiteral("Rent"), f.at(5, 9));
+        rent.channel = Channel::telegram;
+        store.setMessages({rent});
+        log(store, {failure(QStringLiteral("Rent"), missedNote(), Channel::telegram)});
+        MainWindow* window = app.openWindow();
+        window->setPick(rent.id);
+        auto* line = window->editor()->findChild<QWidget*>(QStringLiteral("attentionLine"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->findChild<QLabel*>(QStringLiteral("attentionText"))->text(), missedNote());
+        QVERIFY(app.needsAttention());
+
+        desktop.linkFailure = LinkFailure::notOpened;
+        line->findChild<QPushButton*>(QStringLiteral("attentionSend"))->click();
+        QTRY_COMPARE(store.log().size(), 2);
+        QVERIFY(!store.log().constLast().ok);
+        QVERIFY(line->isVisible());
+        QVERIFY(app.needsAttention());
+
+        desktop.linkFailure.reset();
+        f.clock.advance(16); // hand-overs come one per 15 seconds
+        line->findChild<QPushButton*>(QStringLiteral("attentionSend"))->click();
+        QTRY_COMPARE(store.log().size(), 3);
+        QVERIFY(store.log().constLast().ok);
+        QVERIFY(!line->isVisible());
+        QVERIFY(!app.needsAttention());
+        const QModelIndex row = window->model()->index(window->model()->rowOf(rent.id));
+        QVERIFY(!row.data(MessageListModel::AttentionRole).toBool());
     }
 
     void trayNamesTheNextMessageAndTheAttention()
@@ -297,9 +354,16 @@ private Q_SLOTS:
         QVERIFY(!QApplication::quitOnLastWindowClosed());
         app.openWindow()->close();
         QTRY_COMPARE(notices(desktop).size(), 1);
-        QVERIFY(notices(desktop).constFirst().startsWith(
-            QStringLiteral("notify: Quillon Vanta is still running | Planned messages go out "
-                           "only while it runs.")));
+        // No tray here (offscreen): the notice is the way back, with Open and Quit.
+        QCOMPARE(notices(desktop).constFirst(),
+                 QStringLiteral("notify: Quillon Vanta is still running | Planned messages go out "
+                                "only while it runs. Open brings its window back; Quit stops it. "
+                                "[Open, Quit]"));
+        QCOMPARE(desktop.lastActions.size(), 2);
+        desktop.lastActions[0].run();
+        QCOMPARE(app.windows().size(), 1);
+        app.windows().constFirst()->close();
+        QTRY_VERIFY(app.windows().isEmpty());
         QPointer<MainWindow> second = app.openWindow();
         second->close();
         QTRY_VERIFY(!second);

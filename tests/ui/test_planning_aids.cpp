@@ -3,6 +3,7 @@
 #include "ui/list/MessageListModel.h"
 #include "ui/window/MainWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,43 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringList{u"Rent"_qs});
         find->clear();
         QCOMPARE(shown().size(), 3);
+    }
+
+    // In the find field Down goes into the results, Enter opens the first and Escape clears.
+    void findByKeys()
+    {
+        UiFixture f;
+        auto rent = UiFixture::message(u"Rent"_qs, f.at(5, 9));
+        auto gym = UiFixture::message(u"Gym"_qs, f.at(4, 9));
+        auto garden = UiFixture::message(u"Garden"_qs, f.at(6, 9));
+        f.setMessages({rent, gym, garden});
+        MainWindow window(f.planner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* find = window.findChild<QLineEdit*>(u"findField"_qs);
+        auto* list = window.findChild<QListView*>(u"messageList"_qs);
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(find, u"g"_qs);
+
+        QTest::keyClick(find, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(window.pick(), gym.id);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(window.pick(), garden.id);
+
+        find->setFocus();
+        find->setText(u"gard"_qs);
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(window.pick(), garden.id);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"titleField"_qs);
+
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Escape);
+        QCOMPARE(find->text(), QString());
+        QVERIFY(window.model()->rowOf(rent.id) >= 0);
+        QCOMPARE(QApplication::focusWidget(), find);
+        QTest::keyClick(find, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), list);
     }
 
     // Ctrl+D and the row's menu copy the picked message as a paused, never-sent copy, and pick it.

@@ -27,9 +27,15 @@ constexpr qsizetype longestArgument = 128 * 1024 - 1;
 
 const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
-// The key of the one button a notice of ours carries; "default" is a click on the notice itself.
+// The key of a notice's first button; the others are "show1", "show2"... "default" is a click on
+// the notice itself, which does what the first button does.
 const QString actionKey = QStringLiteral("show");
 const QString defaultKey = QStringLiteral("default");
+
+QString keyOf(qsizetype index)
+{
+    return index == 0 ? actionKey : actionKey + QString::number(index);
+}
 
 } // namespace
 
@@ -150,23 +156,35 @@ void LinuxDesktop::notify(const QString& title, const QString& body)
 void LinuxDesktop::notifyWithAction(const QString& title, const QString& body,
                                     const QString& action, std::function<void()> onAction)
 {
+    notifyWithActions(title, body, {{action, std::move(onAction)}});
+}
+
+void LinuxDesktop::notifyWithActions(const QString& title, const QString& body,
+                                     const QList<NoticeAction>& actions)
+{
+    QStringList named;
+    QHash<QString, std::function<void()>> runs;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        named << keyOf(i) << actions[i].label;
+        runs.insert(keyOf(i), actions[i].run);
+    }
+    if (!actions.isEmpty())
+        runs.insert(defaultKey, actions[0].run);
     // The reply carries the notice's number; it is awaited without blocking the GUI thread.
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(noticeCall(title, body, {actionKey, action})), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(noticeCall(title, body, named)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, run = std::move(onAction)](QDBusPendingCallWatcher* call) {
+            [this, runs = std::move(runs)](QDBusPendingCallWatcher* call) {
                 const QDBusPendingReply<uint> reply = *call;
                 if (!reply.isError())
-                    m_actions.insert(reply.value(), run);
+                    m_actions.insert(reply.value(), runs);
                 call->deleteLater();
             });
 }
 
 void LinuxDesktop::actionInvoked(uint id, const QString& key)
 {
-    if (key != actionKey && key != defaultKey)
-        return;
-    const std::function<void()> run = m_actions.value(id);
+    const std::function<void()> run = m_actions.value(id).value(key);
     if (run)
         run();
 }

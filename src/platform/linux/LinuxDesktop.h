@@ -35,6 +35,8 @@ public:
     void notify(const QString& title, const QString& body) override;
     void notifyWithAction(const QString& title, const QString& body, const QString& action,
                           std::function<void()> onAction) override;
+    void notifyWithActions(const QString& title, const QString& body,
+                           const QList<NoticeAction>& actions) override;
     // An entry in the XDG autostart folder ($XDG_CONFIG_HOME/autostart) that starts this program
     // with `backgroundArgument`.
     bool startsAtLogin() override;
@@ -52,7 +54,7 @@ private:
                             const QStringList& actions) const;
 
     QDBusConnection m_bus;
-    // What each shown notice's button does, by the notice's number.
-    QHash<uint, std::function<void()>> m_actions;
+    // What each shown notice's buttons do, by the notice's number and the button's key.
+    QHash<uint, QHash<QString, std::function<void()>>> m_actions;
     std::function<void()> m_bringToFront;
 };

@@ -1,12 +1,14 @@
 #include "ui/editor/Editor.h"
 
 #include "model/Calendar.h"
+#include "plan/Attention.h"
 #include "plan/EditorRules.h"
 #include "platform/Clock.h"
 #include "platform/PlatformWords.h"
 #include "platform/SystemClock.h"
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
+#include "ui/editor/AttentionLine.h"
 #include "ui/editor/EditorCard.h"
 #include "ui/editor/EditorFooter.h"
 #include "ui/editor/EditorRecipientList.h"
@@ -15,12 +17,14 @@
 #include "ui/editor/FilledPreviewView.h"
 #include "ui/editor/NextTimesView.h"
 #include "ui/editor/Stepper.h"
+#include "ui/editor/WeekdayToggles.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/WheelGuard.h"
 
 #include <algorithm>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -62,8 +66,8 @@ template <typename Widget> void setIndex(Widget* picker, int index)
 
 } // namespace
 
-Editor::Editor(Planner& planner, QWidget* parent)
-    : QWidget(parent), m_planner(planner), m_session(planner)
+Editor::Editor(Planner& planner, Attention& attention, QWidget* parent)
+    : QWidget(parent), m_planner(planner), m_attention(attention), m_session(planner)
 {
     setObjectName(QStringLiteral("editor"));
 
@@ -73,6 +77,8 @@ Editor::Editor(Planner& planner, QWidget* parent)
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(14);
+    m_attentionLine = new AttentionLine(form);
+    layout->addWidget(m_attentionLine);
     layout->addWidget(buildGeneral());
     m_delivery = new QLabel(form);
     m_delivery->setObjectName(QStringLiteral("deliverySentence"));
@@ -126,9 +132,17 @@ Editor::Editor(Planner& planner, QWidget* parent)
     connect(m_saveAction, &QAction::triggered, this, &Editor::save);
     connect(escape, &QShortcut::activated, this, &Editor::escape);
     connect(m_footer, &EditorFooter::saveClicked, this, &Editor::save);
+    connect(m_footer, &EditorFooter::doneClicked, this, &Editor::closeRequested);
     connect(m_footer, &EditorFooter::sendClicked, this, &Editor::sendNow);
     connect(m_footer, &EditorFooter::removeClicked, this, &Editor::removeRequested);
     connect(&m_planner.store(), &PlanStore::messagesChanged, this, &Editor::refresh);
+    connect(&m_planner.store(), &PlanStore::saveProblemChanged, this, &Editor::refresh);
+    connect(&m_attention, &Attention::changed, this, &Editor::refresh);
+    connect(m_attentionLine, &AttentionLine::sendClicked, this, &Editor::sendNow);
+    connect(m_attentionLine, &AttentionLine::dismissClicked, this, [this] {
+        if (const PlannedMessage* m = m_session.message())
+            m_attention.acknowledge(m->title);
+    });
     connect(&m_planner, &Planner::busyChanged, this, &Editor::refresh);
     applyColours();
     orderFocus();
@@ -173,19 +187,16 @@ QWidget* Editor::buildRecipients()
 void Editor::connectRecipients()
 {
     connect(m_recipients, &EditorRecipientList::addClicked, this, [this] {
-        m_session.edit([](PlannedMessage& m) { m.recipients.append(Recipient{}); });
+        const Recipient added;
+        m_session.edit([&](PlannedMessage& m) { m.recipients.append(added); });
+        // The next thing to type is the new person's name.
+        m_recipients->focusRow(added.id);
+        if (QWidget* focus = QApplication::focusWidget(); focus && m_scroll->isAncestorOf(focus))
+            m_scroll->ensureWidgetVisible(focus);
     });
-    connect(m_recipients, &EditorRecipientList::groupToggled, this,
-            [this](const QUuid& id, bool on) {
-                m_session.editRecipient(id, [&](Recipient& r) { r.isGroup = on; });
-            });
-    connect(m_recipients, &EditorRecipientList::nameEdited, this,
-            [this](const QUuid& id, const QString& name) {
-                m_session.editRecipient(id, [&](Recipient& r) { r.name = name; });
-            });
-    connect(m_recipients, &EditorRecipientList::addressEdited, this,
-            [this](const QUuid& id, const QString& address) {
-                m_session.editRecipient(id, [&](Recipient& r) { r.address = address; });
+    connect(m_recipients, &EditorRecipientList::edited, this,
+            [this](const QUuid& id, const EditorRecipientList::Change& change) {
+                m_session.editRecipient(id, change);
             });
     connect(m_recipients, &EditorRecipientList::removeClicked, this, [this](const QUuid& id) {
         m_session.edit([&](PlannedMessage& m) {
@@ -245,39 +256,15 @@ QWidget* Editor::buildWhen()
     m_stepper = new Stepper(everyNMinimum, everyNMaximum);
     m_stepper->setObjectName(QStringLiteral("everyNStepper"));
 
-    m_weekdays = new QWidget;
-    m_weekdays->setObjectName(QStringLiteral("weekdayToggles"));
-    auto* days = new QHBoxLayout(m_weekdays);
-    days->setContentsMargins(0, 0, 0, 0);
-    days->setSpacing(4);
-    const Calendar calendar = Calendar::current();
-    const QStringList symbols = calendar.veryShortWeekdaySymbols();
-    const QStringList names = calendar.shortWeekdaySymbols();
-    for (int day = 1; day <= 7; ++day) {
-        auto* toggle = new QToolButton(m_weekdays);
-        toggle->setObjectName(QStringLiteral("weekday%1").arg(day));
-        toggle->setText(symbols.value(day - 1));
-        toggle->setToolTip(names.value(day - 1));
-        toggle->setAccessibleName(names.value(day - 1));
-        toggle->setCheckable(true);
-        toggle->setMinimumWidth(30);
-        // The chosen days stand out in the palette's selection colours.
-        toggle->setStyleSheet(
-            QStringLiteral("QToolButton:checked { background: "
-                           "palette(highlight); color: palette(highlighted-text); "
-                           "border-radius: 4px; }"));
-        days->addWidget(toggle);
-        m_weekdayButtons.append(toggle);
-        connect(toggle, &QToolButton::toggled, this, [this, day](bool on) {
-            setRepeat([&](RepeatChoice& repeat) {
-                if (on)
-                    repeat.days.insert(day);
-                else
-                    repeat.days.erase(day);
-            });
+    m_weekdays = new WeekdayToggles;
+    connect(m_weekdays, &WeekdayToggles::toggled, this, [this](int day, bool on) {
+        setRepeat([&](RepeatChoice& repeat) {
+            if (on)
+                repeat.days.insert(day);
+            else
+                repeat.days.erase(day);
         });
-    }
-    days->addStretch(1);
+    });
 
     m_paused = new QCheckBox(tr("Paused"));
     m_paused->setObjectName(QStringLiteral("pausedToggle"));
@@ -321,8 +308,11 @@ void Editor::bind(const QUuid& id, bool isNew)
         return;
     // Another message is read from the top; a new one is written from its title.
     m_scroll->verticalScrollBar()->setValue(0);
-    if (isNew)
-        m_title->setFocus(Qt::OtherFocusReason);
+    if (!isNew)
+        return;
+    // The suggested title is replaced by what is typed.
+    m_title->setFocus(Qt::OtherFocusReason);
+    m_title->selectAll();
 }
 
 void Editor::escape()
@@ -359,7 +349,7 @@ void Editor::orderFocus()
     QList<QWidget*> order{m_title, m_channel, m_recipients->addButton()};
     order << m_subject << m_text << m_previewToggle << m_start << m_repeatPicker
           << m_stepper->decrementButton() << m_stepper->incrementButton();
-    for (QToolButton* day : std::as_const(m_weekdayButtons))
+    for (QToolButton* day : m_weekdays->buttons())
         order << day;
     order << m_paused;
     order += m_nextTimes->findChildren<QWidget*>();
@@ -417,6 +407,11 @@ void Editor::save()
 
 void Editor::sendNow()
 {
+    const PlannedMessage* m = m_session.message();
+    if (!m || !EditorRules::canSend(*m, m_planner.busy()))
+        return;
+    // Sending is acting on the flag; a failure of this send flags the message afresh.
+    m_attention.acknowledge(m->title);
     m_session.sendNow();
 }
 
@@ -459,7 +454,7 @@ void Editor::refreshAids(const PlannedMessage& m)
     m_nextTimes->display(m, now, calendar);
     QString past = EditorRules::pastStartHint(m, now, calendar);
     if (m_session.holds())
-        past += QLatin1Char(' ') + tr("Save to apply this change.");
+        past += QLatin1Char(' ') + tr("Apply change to use it; Done keeps the old time.");
     m_pastHint->setText(past);
     m_whenForm->setRowVisible(m_pastHint, !past.isEmpty());
     if (m_previewToggle->isChecked())
@@ -476,14 +471,7 @@ void Editor::refreshRepeat()
 {
     setIndex(m_repeatPicker, m_repeat.kind);
     m_stepper->setValue(m_repeat.everyN, tr("Every %1 days").arg(m_repeat.everyN));
-    for (int day = 1; day <= 7; ++day) {
-        QToolButton* toggle = m_weekdayButtons[day - 1];
-        const bool on = m_repeat.days.count(day) > 0;
-        if (toggle->isChecked() != on) {
-            const QSignalBlocker blocker(toggle);
-            toggle->setChecked(on);
-        }
-    }
+    m_weekdays->display(m_repeat.days);
     m_whenForm->setRowVisible(m_stepper, m_repeat.kind == RepeatChoice::everyFewDays);
     m_whenForm->setRowVisible(m_weekdays, m_repeat.kind == RepeatChoice::everyWeek);
 }
@@ -491,9 +479,15 @@ void Editor::refreshRepeat()
 void Editor::refreshActions(const PlannedMessage& m)
 {
     const EditorRules::Actions actions = EditorRules::actions(m, m_planner.busy());
-    m_saveAction->setText(m_session.isNew() ? tr("Save message") : tr("Save"));
+    m_attentionLine->display(m_attention.flag(m.title), actions.canSend);
+    const bool isNew = m_session.isNew();
+    const bool holds = m_session.holds();
+    // A saved message's changes are in the plan already: nothing is left to save.
+    m_saveAction->setText(isNew ? tr("Save message") : tr("Apply change"));
+    m_saveAction->setVisible(isNew || holds);
     m_saveAction->setEnabled(actions.canSave);
-    m_footer->display({m_session.isNew(), actions.canSave, actions.canSend,
+    m_footer->display({isNew, actions.canSave, holds, m_planner.store().saveProblem().has_value(),
+                       actions.canSend,
                        actions.ready ? QString() : EditorRules::readyHint(m.channel)},
                       m_title);
 }

@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QWidget>
 
+class Attention;
+class AttentionLine;
 class Planner;
 class PlanStore;
 class QAction;
@@ -26,15 +28,17 @@ class EditorFooter;
 class EditorRecipientList;
 class EditorStartPicker;
 class Stepper;
+class WeekdayToggles;
 
 // The detail pane: one planned message as a form, edited in place through an EditorSession,
-// which saves every change at once. The repeat controls keep their own view state (RepeatChoice),
-// which survives a change of message and is written to the rule only when it differs from it.
+// which saves every change at once; a saved message has Done, not Save. The repeat controls keep
+// their own view state (RepeatChoice), which survives a change of message and is written to the
+// rule only when it differs from it.
 class Editor : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Editor(Planner& planner, QWidget* parent = nullptr);
+    Editor(Planner& planner, Attention& attention, QWidget* parent = nullptr);
 
     // Shows the message with this id. A different id than before reloads the repeat choice from
     // the new message's rule; what its rule does not carry keeps its value.
@@ -43,7 +47,8 @@ public:
     bool isNew() const { return m_session.isNew(); }
     const RepeatChoice& repeat() const { return m_repeat; }
 
-    // The Save item for the window's toolbar (Ctrl+S); it lives as long as the editor.
+    // The Save item for the window's toolbar (Ctrl+S), shown while there is something to save;
+    // it lives as long as the editor.
     QAction* saveAction() const { return m_saveAction; }
 
     void save();
@@ -53,9 +58,9 @@ Q_SIGNALS:
     // Delete, or Cancel on a new message (also Escape there): the window removes the message and
     // closes the editor.
     void removeRequested();
-    // After Save: the window closes the editor.
+    // After Save (a new message, or a held change applied).
     void saved(const QUuid& id);
-    // Escape on a saved message: the window closes the editor; every change is already saved.
+    // Done, or Escape on a saved message: every change is saved already.
     void closeRequested();
 
 protected:
@@ -86,9 +91,11 @@ private:
     void connectRecipients();
 
     Planner& m_planner;
+    Attention& m_attention;
     EditorSession m_session;
     RepeatChoice m_repeat;
 
+    AttentionLine* m_attentionLine = nullptr;
     QLineEdit* m_title = nullptr;
     QComboBox* m_channel = nullptr;
     QWidget* m_deliverySection = nullptr;
@@ -106,8 +113,7 @@ private:
     QLabel* m_pastHint = nullptr;
     QComboBox* m_repeatPicker = nullptr;
     Stepper* m_stepper = nullptr;
-    QWidget* m_weekdays = nullptr;
-    QList<QToolButton*> m_weekdayButtons;
+    WeekdayToggles* m_weekdays = nullptr;
     QCheckBox* m_paused = nullptr;
     NextTimesView* m_nextTimes = nullptr;
     EditorFooter* m_footer = nullptr;

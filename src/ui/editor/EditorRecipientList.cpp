@@ -1,32 +1,75 @@
 #include "ui/editor/EditorRecipientList.h"
 
 #include "plan/EditorRules.h"
+#include "ui/editor/RecipientFold.h"
 #include "ui/editor/RecipientRow.h"
+#include "ui/style/TextStyles.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 EditorRecipientList::EditorRecipientList(QWidget* parent)
-    : QWidget(parent), m_rowLayout(new QVBoxLayout), m_add(new QPushButton(this))
+    : QWidget(parent), m_fold(new RecipientFold(this)), m_rowLayout(new QVBoxLayout),
+      m_add(new QPushButton(this))
 {
     setObjectName(QStringLiteral("recipientList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_fold);
+    connect(m_fold, &RecipientFold::changed, this, &EditorRecipientList::applyFold);
     m_rowLayout->setSpacing(6);
     layout->addLayout(m_rowLayout);
     m_add->setObjectName(QStringLiteral("addRecipient"));
-    m_add->setFlat(true);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
+    TextStyles::linkButton(m_add);
     layout->addWidget(m_add, 0, Qt::AlignLeft);
+    // Enter presses it too, as it does every other button of the form.
+    m_add->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, &EditorRecipientList::addClicked);
+}
+
+bool EditorRecipientList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_add || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    m_add->click();
+    return true;
+}
+
+void EditorRecipientList::focusRow(const QUuid& id)
+{
+    m_focusWanted = id;
+    for (RecipientRow* row : std::as_const(m_rows)) {
+        if (row->id() != id)
+            continue;
+        m_focusWanted = QUuid();
+        if (row->isHidden()) {
+            m_fold->openAll();
+            applyFold();
+        }
+        row->focusName();
+    }
+}
+
+void EditorRecipientList::applyFold()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const bool shows = m_fold->shows(i, m_shown.recipients[i]);
+        if (m_rows[i]->isHidden() == shows)
+            m_rows[i]->setVisible(shows);
+    }
 }
 
 void EditorRecipientList::display(const PlannedMessage& message)
 {
+    if (message.id != m_shown.id)
+        m_fold->restart(message.recipients.size());
     m_shown = message;
+    m_fold->display(message.recipients.size());
     arrange(message.recipients);
     const bool removable = message.recipients.size() >= 2;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
@@ -34,6 +77,9 @@ void EditorRecipientList::display(const PlannedMessage& message)
     const QString add = EditorRules::addRecipientText(message.channel);
     m_add->setText(add);
     m_add->setVisible(!add.isEmpty());
+    applyFold();
+    if (!m_focusWanted.isNull())
+        focusRow(m_focusWanted);
     if (m_rows.size() < message.recipients.size())
         continueLater();
 }
@@ -53,11 +99,13 @@ RecipientRow* EditorRecipientList::makeRow(const QUuid& id)
 {
     auto* row = new RecipientRow(id, this);
     connect(row, &RecipientRow::groupToggled, this,
-            [this, id](bool on) { Q_EMIT groupToggled(id, on); });
-    connect(row, &RecipientRow::nameEdited, this,
-            [this, id](const QString& name) { Q_EMIT nameEdited(id, name); });
-    connect(row, &RecipientRow::addressEdited, this,
-            [this, id](const QString& address) { Q_EMIT addressEdited(id, address); });
+            [this, id](bool on) { Q_EMIT edited(id, [on](Recipient& r) { r.isGroup = on; }); });
+    connect(row, &RecipientRow::nameEdited, this, [this, id](const QString& name) {
+        Q_EMIT edited(id, [name](Recipient& r) { r.name = name; });
+    });
+    connect(row, &RecipientRow::addressEdited, this, [this, id](const QString& address) {
+        Q_EMIT edited(id, [address](Recipient& r) { r.address = address; });
+    });
     connect(row, &RecipientRow::removeClicked, this, [this, id] { Q_EMIT removeClicked(id); });
     return row;
 }
@@ -118,8 +166,12 @@ void EditorRecipientList::place(qsizetype index)
     row->show();
     // Each widget goes right after the one before it; what followed the list (the add button)
     // stays after the last row.
+    // The first row follows the head of a long list.
+    QList<QWidget*> order = row->focusOrder();
+    if (index == 0)
+        order = m_fold->focusOrder() + order;
     QWidget* previous = index > 0 ? m_rows[index - 1]->focusOrder().constLast() : m_before;
-    for (QWidget* widget : row->focusOrder()) {
+    for (QWidget* widget : std::as_const(order)) {
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;

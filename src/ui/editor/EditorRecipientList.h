@@ -2,6 +2,7 @@
 
 #include "model/PlannedMessage.h"
 
+#include <functional>
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -9,6 +10,7 @@
 
 class QPushButton;
 class QVBoxLayout;
+class RecipientFold;
 class RecipientRow;
 
 // The editor's "To" section: one row per recipient and the button that adds one. Rows are kept
@@ -19,6 +21,9 @@ class EditorRecipientList : public QWidget {
     Q_OBJECT
 
 public:
+    // A change the user made to one recipient's fields.
+    using Change = std::function<void(Recipient&)>;
+
     explicit EditorRecipientList(QWidget* parent = nullptr);
 
     // The first turn makes enough rows to fill the view; later ones as many as are there,
@@ -33,11 +38,14 @@ public:
     void setFocusAfter(QWidget* before) { m_before = before; }
     QPushButton* addButton() const { return m_add; }
     qsizetype rowCount() const { return m_rows.size(); }
+    // Puts the cursor in the recipient's row, now or once the row is made.
+    void focusRow(const QUuid& id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
-    void groupToggled(const QUuid& id, bool isGroup);
-    void nameEdited(const QUuid& id, const QString& name);
-    void addressEdited(const QUuid& id, const QString& address);
+    void edited(const QUuid& id, const EditorRecipientList::Change& change);
     void removeClicked(const QUuid& id);
     void addClicked();
 
@@ -46,7 +54,10 @@ private:
     void arrange(const QList<Recipient>& recipients);
     void place(qsizetype index);
     void continueLater();
+    // Shows the rows the fold lets through, and moves the focus where it was asked for.
+    void applyFold();
 
+    RecipientFold* m_fold;
     QVBoxLayout* m_rowLayout;
     QPushButton* m_add;
     QWidget* m_before = nullptr;
@@ -54,4 +65,5 @@ private:
     // What was shown last, for the rows that follow on a later turn.
     PlannedMessage m_shown;
     bool m_continuing = false;
+    QUuid m_focusWanted;
 };

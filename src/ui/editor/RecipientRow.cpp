@@ -77,6 +77,11 @@ void RecipientRow::display(const Recipient& recipient, Channel channel, bool rem
     fitAddress(channel);
 }
 
+void RecipientRow::focusName()
+{
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
 QList<QWidget*> RecipientRow::focusOrder() const
 {
     return {m_group, m_name, m_address, m_remove};

@@ -25,6 +25,8 @@ public:
     // Shows the recipient as the channel needs it; changes only what differs, so typing in a
     // field is never disturbed.
     void display(const Recipient& recipient, Channel channel, bool removable);
+    // Puts the cursor in the name, the first field every channel shows.
+    void focusName();
     // The widgets that take focus, left to right.
     QList<QWidget*> focusOrder() const;
 

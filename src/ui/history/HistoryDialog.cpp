@@ -18,7 +18,22 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString sizeKey = QStringLiteral("history/size");
+
+// The window's settings, under the program's name in the user's configuration folder.
+QSettings settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quillon-vanta"),
+                     QStringLiteral("window"));
+}
+
+} // namespace
 
 HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
     : QDialog(parent), m_store(store), m_model(new HistoryModel(store, this)),
@@ -27,7 +42,11 @@ HistoryDialog::HistoryDialog(const PlanStore& store, QWidget* parent)
 {
     setObjectName(QStringLiteral("historyDialog"));
     setWindowTitle(tr("History"));
-    setFixedSize(width, height);
+    setMinimumSize(minimumWidth, minimumHeight);
+    QSize size = settings().value(sizeKey, QSize(width, height)).toSize();
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSize()));
 
     auto* title = new QLabel(tr("History"), this);
     title->setObjectName(QStringLiteral("historyTitle"));
@@ -128,6 +147,14 @@ void HistoryDialog::applyFilter()
     if (title.isValid())
         filter.title = title.toString();
     m_model->setFilter(filter);
+    // The newest match first, wherever the list was scrolled before.
+    m_list->scrollToTop();
+}
+
+void HistoryDialog::done(int result)
+{
+    settings().setValue(sizeKey, size());
+    QDialog::done(result);
 }
 
 std::optional<QString> HistoryDialog::exportTo(const QString& path) const

@@ -11,19 +11,25 @@ class HistoryModel;
 
 // The history sheet: every recorded attempt, newest first, read-only. Rows appear while it is
 // open as soon as the log grows. It can be narrowed to one outcome and one message; the export
-// to CSV always holds the whole history, whatever the filter.
+// to CSV always holds the whole history, whatever the filter. Its size is the user's, kept in the
+// settings for the next time.
 class HistoryDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // The size it first opens at, and the least it can be made.
     static constexpr int width = 640;
     static constexpr int height = 460;
+    static constexpr int minimumWidth = 480;
+    static constexpr int minimumHeight = 320;
 
     explicit HistoryDialog(const PlanStore& store, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
     // Writes every entry of the history to `path` as CSV, newest first; what went wrong, or none.
     std::optional<QString> exportTo(const QString& path) const;
+
+    void done(int result) override;
 
 private:
     void refresh();

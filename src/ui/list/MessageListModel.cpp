@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/Unchanged.h"
+#include "plan/Attention.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -16,45 +17,33 @@ constexpr size_t runLimit = 16;
 
 } // namespace
 
-MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent)
-    : QAbstractListModel(parent), m_store(store), m_clock(clock)
+MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock,
+                                   const Attention& attention, QObject* parent)
+    : QAbstractListModel(parent), m_store(store), m_clock(clock), m_attention(attention)
 {
-    connect(&store, &PlanStore::messagesChanged, this, &MessageListModel::update);
-    connect(&store, &PlanStore::logChanged, this, &MessageListModel::collectFailures);
-    collectFailures();
-    update();
+    start();
 }
 
-void MessageListModel::collectFailures()
+MessageListModel::MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent)
+    : QAbstractListModel(parent), m_store(store), m_clock(clock),
+      m_ownAttention(std::make_unique<Attention>(store)), m_attention(*m_ownAttention)
 {
-    m_failures.clear();
-    for (const LogEntry& entry : m_store.log()) {
-        if (entry.ok || entry.waiting)
-            m_failures.remove(entry.title);
-        else
-            m_failures.insert(entry.title, entry);
-    }
-    rowsChanged(std::nullopt);
+    start();
+}
+
+MessageListModel::~MessageListModel() = default;
+
+void MessageListModel::start()
+{
+    connect(&m_store, &PlanStore::messagesChanged, this, &MessageListModel::update);
+    connect(&m_attention, &Attention::changed, this, [this] { rowsChanged(std::nullopt); });
+    update();
 }
 
 std::optional<QString> MessageListModel::attention(const PlannedMessage& message) const
 {
-    const auto failure = m_failures.constFind(message.title);
-    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
-        return std::nullopt;
-    return failure->note;
-}
-
-void MessageListModel::acknowledge(const QUuid& id)
-{
-    const int row = rowOf(id);
-    if (row < 0)
-        return;
-    const auto failure = m_failures.constFind(rowAt(row)->message.title);
-    if (failure == m_failures.cend() || m_acknowledged.contains(failure->id))
-        return;
-    m_acknowledged.insert(failure->id);
-    Q_EMIT dataChanged(index(row), index(row));
+    const LogEntry* failure = m_attention.flag(message.title);
+    return failure ? std::optional(failure->note) : std::nullopt;
 }
 
 int MessageListModel::rowCount(const QModelIndex& parent) const

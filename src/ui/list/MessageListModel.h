@@ -5,6 +5,7 @@
 #include "plan/SortKeyCache.h"
 #include "store/PlanStore.h"
 
+#include <memory>
 #include <optional>
 #include <QAbstractListModel>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class Attention;
 class Clock;
 
 // The sidebar's rows: the store's messages grouped under "Next up", "Paused" and "Finished"
@@ -25,16 +27,19 @@ class Clock;
 // every tick. An edit of a few messages re-keys and moves only those; the find filter hides rows
 // of the sorted snapshot and never sorts.
 //
-// A message whose latest outcome in the history failed (or was missed) needs attention: its row
-// says why in place of its subtitle until a later outcome succeeds or the user opens it. The
-// history names a message by its title, so that is how outcomes are matched to rows.
+// A message that needs attention (Attention: its latest outcome failed or was missed, and the user
+// has not acted on it yet) says why in place of its subtitle.
 class MessageListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
     enum Role { SubtitleRole = Qt::UserRole + 1, PausedRole, IdRole, AttentionRole, HeaderRole };
 
+    MessageListModel(const PlanStore& store, const Clock& clock, const Attention& attention,
+                     QObject* parent = nullptr);
+    // With an attention of its own: a list alone over its store.
     MessageListModel(const PlanStore& store, const Clock& clock, QObject* parent = nullptr);
+    ~MessageListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -54,8 +59,6 @@ public:
     void refresh();
     // Keys of unchanged messages from the cache: after an edit.
     void update();
-    // The user has opened the message: its failure needs no more attention.
-    void acknowledge(const QUuid& id);
     // Why the message needs attention, or none.
     std::optional<QString> attention(const PlannedMessage& message) const;
 
@@ -120,12 +123,14 @@ private:
     // False when lines come and go in too many places for that to pay.
     bool reconcile(std::optional<Snapshot>& next, const std::vector<Shown>& before,
                    std::vector<Line> lines, const std::vector<Shown>& after);
+    void start();
     void rowsChanged(const std::optional<QSet<QUuid>>& changed);
-    void collectFailures();
     const Row* rowAt(int row) const;
 
     const PlanStore& m_store;
     const Clock& m_clock;
+    std::unique_ptr<Attention> m_ownAttention;
+    const Attention& m_attention;
     SortKeyCache m_cache;
     Snapshot m_snapshot;
     // The earliest key of the snapshot: until then, keys that are not re-placed stay true.
@@ -133,9 +138,5 @@ private:
     std::string m_zone;
     std::vector<Line> m_lines;
     qsizetype m_placed = 0;
-    // The latest entry of each title, where it is a failure.
-    QHash<QString, LogEntry> m_failures;
-    // Failures the user has seen by opening their message.
-    QSet<QUuid> m_acknowledged;
     QString m_filter;
 };

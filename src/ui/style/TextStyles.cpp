@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace TextStyles {
@@ -57,6 +58,14 @@ QLabel* hint(const QString& text, const QString& name, QWidget* parent)
     label->setFont(caption(label->font()));
     TextColours::applySecondary(label, QPalette::Window);
     return label;
+}
+
+void linkButton(QPushButton* button)
+{
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: palette(link); text-align: left; padding: 2px 0; }"));
 }
 
 QString prominent(const QString& buttonClass, const QPalette& palette)

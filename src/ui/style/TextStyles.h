@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The few text styles the window uses, derived from the widget's own font so that they follow
@@ -20,6 +21,9 @@ void apply(QWidget* widget, QFont (*style)(const QFont&));
 
 // A small wrapping label in a secondary colour for hints under a field or a row of buttons.
 QLabel* hint(const QString& text, const QString& name, QWidget* parent);
+
+// Makes a push button read as a link: flat, in the link colour, with a pointing hand.
+void linkButton(QPushButton* button);
 
 // A style sheet that fills buttons of that class with the accent colour: the one prominent
 // action of a view. A disabled one reads at full contrast on the palette's button colour.

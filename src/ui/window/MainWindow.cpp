@@ -1,6 +1,8 @@
 #include "ui/window/MainWindow.h"
 
+#include "plan/Attention.h"
 #include "plan/EditorRules.h"
+#include "plan/LaunchArguments.h"
 #include "plan/MessageCommands.h"
 #include "plan/MessageOrder.h"
 #include "plan/PlanUndo.h"
@@ -18,6 +20,7 @@
 #include "ui/style/TextStyles.h"
 #include "ui/window/EmptyState.h"
 #include "ui/window/ListPick.h"
+#include "ui/window/RowMenu.h"
 #include "ui/window/SelectionPane.h"
 #include "ui/window/Sidebar.h"
 #include "ui/window/UndoBar.h"
@@ -26,10 +29,10 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -56,12 +59,14 @@ bool matchesAny(const QKeyEvent& key, const QAction* action)
 
 } // namespace
 
-MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
+MainWindow::MainWindow(Planner& planner, PlanUndo* undo, Attention* attention, QWidget* parent)
     : QMainWindow(parent), m_planner(planner),
       m_ownUndo(undo ? nullptr : std::make_unique<PlanUndo>(planner.store())),
       m_undo(undo ? undo : m_ownUndo.get()),
+      m_ownAttention(attention ? nullptr : std::make_unique<Attention>(planner.store())),
+      m_attention(attention ? attention : m_ownAttention.get()),
       m_commands(std::make_unique<MessageCommands>(planner.store(), *m_undo)),
-      m_model(new MessageListModel(planner.store(), clockOf(planner), this)),
+      m_model(new MessageListModel(planner.store(), clockOf(planner), *m_attention, this)),
       m_chooseFile(&ImportFlow::chooseFile)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -116,6 +121,10 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, QWidget* parent)
     connect(m_undo, &PlanUndo::changed, m_undoBar, &UndoBar::expire);
     connect(m_undoBar, &UndoBar::undoRequested, m_undo, &PlanUndo::undo);
     connect(m_sidebar, &Sidebar::filtered, this, [this] { m_pick->showInList(); });
+    connect(m_sidebar, &Sidebar::firstChosen, this, [this] {
+        setPick(m_model->firstId());
+        focusEditor();
+    });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::selectionChanged);
     connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::rowMenu);
@@ -139,6 +148,10 @@ MainWindow::~MainWindow()
     // news must not reach this window while it is half gone.
     disconnect(&m_planner.store(), nullptr, this, nullptr);
     disconnect(&m_planner, nullptr, this, nullptr);
+    // A quit closes no window: what closing would discard goes here.
+    discardNew();
+    // The editor uses what the window owns: it goes, and its fields give up the focus, first.
+    closeEditor();
 }
 
 QSize MainWindow::minimumWithin(const QSize& available)
@@ -221,6 +234,8 @@ Instant MainWindow::now() const
 
 void MainWindow::add()
 {
+    if (m_pick->oneExists() && !m_newIds.contains(*m_pick->one()))
+        m_beforeNew = m_pick->one();
     const QUuid id = m_commands->add(now());
     m_newIds.insert(id);
     setPick(id);
@@ -261,18 +276,11 @@ void MainWindow::setShowLog(bool show)
 
 void MainWindow::applyLaunchArguments(const QStringList& arguments)
 {
-    if (arguments.contains(QStringLiteral("-selectFirst"))) {
-        setPick(m_model->firstId());
-    }
-    const qsizetype select = arguments.indexOf(QStringLiteral("-select"));
-    if (select >= 0 && select + 1 < arguments.size()) {
-        const QString& title = arguments[select + 1];
-        const auto& messages = m_planner.store().messages();
-        const auto found = std::find_if(messages.cbegin(), messages.cend(),
-                                        [&](const PlannedMessage& m) { return m.title == title; });
-        setPick(found == messages.cend() ? std::nullopt : std::optional<QUuid>(found->id));
-    }
-    if (arguments.contains(QStringLiteral("-showLog")))
+    const LaunchArguments wanted =
+        LaunchArguments::read(arguments, m_planner.store().messages(), m_model->firstId());
+    if (wanted.picks)
+        setPick(wanted.pick);
+    if (wanted.showLog)
         setShowLog(true);
     if (const std::optional<QUuid> one = m_pick->one()) {
         if (const int row = m_model->rowOf(*one); row >= 0)
@@ -288,8 +296,6 @@ std::optional<QUuid> MainWindow::pick() const
 void MainWindow::setPick(std::optional<QUuid> id)
 {
     m_pick->setOne(id);
-    if (id)
-        m_model->acknowledge(*id);
     showDetail();
     m_pick->showInList();
     refreshActions();
@@ -321,7 +327,8 @@ void MainWindow::remove(const QList<QUuid>& ids)
         return;
     for (const QUuid& id : ids)
         m_newIds.remove(id);
-    setPick(std::nullopt);
+    // Cancel returns to the message picked before New.
+    setPick(allNew ? std::exchange(m_beforeNew, std::nullopt) : std::nullopt);
     // Cancelling a message never saved is no loss to announce.
     if (!allNew)
         m_undoBar->showDeleted(titles);
@@ -335,42 +342,32 @@ void MainWindow::rowMenu(const QPoint& at)
         return;
     if (!picks().contains(*id))
         setPick(id);
-    const QList<QUuid> ids = picks();
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("rowMenu"));
-    if (ids.size() == 1) {
-        const PlannedMessage message = m_model->messageAt(m_model->rowOf(*id));
-        menu.addAction(m_actions->duplicate);
-        menu.addAction(message.paused ? m_actions->resume : m_actions->pause);
-        QAction* send = menu.addAction(tr("Send now"), this, [this, id = *id] { sendNow(id); });
-        send->setEnabled(EditorRules::canSend(message, m_planner.busy()));
-    } else {
-        menu.addActions({m_actions->pause, m_actions->resume});
-    }
-    menu.addSeparator();
-    menu.addAction(m_actions->remove);
-    menu.exec(m_list->viewport()->mapToGlobal(at));
-}
-
-void MainWindow::sendNow(const QUuid& id)
-{
-    // Checked again when chosen: a send may have begun, or the message changed, while the menu
-    // was open, and a second WhatsApp job would take over the first one's bookkeeping.
-    const auto& messages = m_planner.store().messages();
-    const auto found = std::find_if(messages.cbegin(), messages.cend(),
-                                    [&](const PlannedMessage& m) { return m.id == id; });
-    if (found == messages.cend() || !EditorRules::canSend(*found, m_planner.busy()))
-        return;
-    // A copy: sending may assign the store, which would pull the element from under us.
-    const PlannedMessage message = *found;
-    m_planner.send(message, now());
+    RowMenu::exec(picks(), *m_actions, m_planner, this, m_list->viewport()->mapToGlobal(at));
 }
 
 void MainWindow::saved(const QUuid& id)
 {
     m_newIds.remove(id);
-    setPick(std::nullopt);
+    m_beforeNew.reset();
+    // The message stays picked, now as a saved one; Enter opens it again, the arrows go on.
+    setPick(id);
     focusList();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    discardNew();
+    QMainWindow::closeEvent(event);
+}
+
+// A new message never saved goes with its window, as Cancel would take it.
+void MainWindow::discardNew()
+{
+    if (m_newIds.isEmpty())
+        return;
+    const QList<QUuid> ids(m_newIds.cbegin(), m_newIds.cend());
+    m_newIds.clear();
+    m_commands->remove(ids);
 }
 
 void MainWindow::messagesChanged()
@@ -400,6 +397,7 @@ void MainWindow::showDetail()
     }
     if (!m_pick->oneExists()) {
         closeEditor();
+        m_emptyState->setPlanEmpty(m_planner.store().messages().isEmpty());
         m_detail->setCurrentWidget(m_emptyState);
         return;
     }
@@ -409,7 +407,7 @@ void MainWindow::showDetail()
 void MainWindow::openEditor(const QUuid& id)
 {
     if (!m_editor) {
-        m_editor = new Editor(m_planner, m_detail);
+        m_editor = new Editor(m_planner, *m_attention, m_detail);
         m_detail->addWidget(m_editor);
         QToolBar* toolbar = findChild<QToolBar*>(QStringLiteral("toolbar"));
         toolbar->insertAction(nullptr, m_editor->saveAction());
@@ -419,10 +417,7 @@ void MainWindow::openEditor(const QUuid& id)
         connect(m_editor, &Editor::removeRequested, this,
                 [this] { remove({m_editor->messageId()}); });
         connect(m_editor, &Editor::saved, this, &MainWindow::saved);
-        connect(m_editor, &Editor::closeRequested, this, [this] {
-            setPick(std::nullopt);
-            m_list->setFocus();
-        });
+        connect(m_editor, &Editor::closeRequested, this, &MainWindow::focusList);
     }
     if (m_editor->messageId() != id)
         m_undo->seal();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+class Attention;
 class EmptyState;
 class Editor;
 class HistoryDialog;
@@ -43,8 +44,10 @@ public:
     static constexpr int minimumHeight = 540;
     static constexpr int sidebarDefault = 290;
 
-    // Without an undo stack the window keeps one of its own (a window alone over its store).
-    explicit MainWindow(Planner& planner, PlanUndo* undo = nullptr, QWidget* parent = nullptr);
+    // Without an undo stack or attention the window keeps its own (a window alone over its
+    // store).
+    explicit MainWindow(Planner& planner, PlanUndo* undo = nullptr, Attention* attention = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The minimum size, no larger than the screen's available area: beyond it the buttons at the
@@ -86,6 +89,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,6 +98,7 @@ private:
 
     Instant now() const;
     void saved(const QUuid& id);
+    void discardNew();
     void messagesChanged();
     void showDetail();
     void openEditor(const QUuid& id);
@@ -101,7 +106,6 @@ private:
     void selectionChanged();
     void requestFeature();
     void rowMenu(const QPoint& at);
-    void sendNow(const QUuid& id);
     void focusList();
     void focusEditor();
     void refreshActions();
@@ -109,11 +113,15 @@ private:
     Planner& m_planner;
     std::unique_ptr<PlanUndo> m_ownUndo;
     PlanUndo* m_undo;
+    std::unique_ptr<Attention> m_ownAttention;
+    Attention* m_attention;
     std::unique_ptr<MessageCommands> m_commands;
     MessageListModel* m_model;
     std::unique_ptr<ListPick> m_pick;
     QString m_importNote;
     QSet<QUuid> m_newIds;
+    // What was picked when New was pressed: Cancel picks it again.
+    std::optional<QUuid> m_beforeNew;
     ChooseFile m_chooseFile;
 
     Sidebar* m_sidebar = nullptr;

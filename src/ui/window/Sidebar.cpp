@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -53,6 +54,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
     findRoom->setContentsMargins(12, 0, 12, 4);
     findRoom->addWidget(m_find);
     layout->addLayout(findRoom);
+    m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model->setFilter(text);
         Q_EMIT filtered();
@@ -106,6 +108,40 @@ QWidget* Sidebar::buildPermissionBanner()
             accessibility->requestTrust();
     });
     return m_banner;
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_find || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier
+               ? findKey(key->key())
+               : false;
+}
+
+bool Sidebar::findKey(int key)
+{
+    if (key == Qt::Key_Escape) {
+        // A second Escape, on an empty field, leaves it for the list.
+        if (m_find->text().isEmpty())
+            m_list->setFocus(Qt::OtherFocusReason);
+        m_find->clear();
+        return true;
+    }
+    const std::optional<QUuid> first = m_model->firstId();
+    if (!first)
+        return false;
+    if (key == Qt::Key_Down) {
+        m_list->setFocus(Qt::OtherFocusReason);
+        m_list->setCurrentIndex(m_model->index(m_model->rowOf(*first)));
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Q_EMIT firstChosen();
+        return true;
+    }
+    return false;
 }
 
 void Sidebar::refreshBanner()

@@ -8,7 +8,8 @@ class QLineEdit;
 class QListView;
 
 // The window's left side: the plan file's banner, the permission banner while sending is not
-// allowed, the find field (Ctrl+F) and the planned messages, several of which can be picked.
+// allowed, the find field (Ctrl+F) and the planned messages, several of which can be picked. In the
+// find field Escape clears it, Down goes into the results and Enter opens the first.
 class Sidebar : public QWidget {
     Q_OBJECT
 
@@ -23,10 +24,16 @@ public:
 Q_SIGNALS:
     // The find field's text changed: the model is filtered already.
     void filtered();
+    // Enter in the find field: the window opens the first message found.
+    void firstChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildPermissionBanner();
     void refreshBanner();
+    bool findKey(int key);
 
     Planner& m_planner;
     MessageListModel* m_model;
