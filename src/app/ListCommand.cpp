@@ -2,6 +2,7 @@
 
 #include "model/DateFormat.h"
 #include "store/PlanFile.h"
+#include "store/PlanFileForms.h"
 #include "store/RegularFile.h"
 
 #include <algorithm>
@@ -37,12 +38,22 @@ QJsonValue isoTime(const std::optional<Instant>& at, const Calendar& calendar)
                              offset < 0 ? '-' : '+', int(minutes / 60), int(minutes % 60));
 }
 
+// A name that holds the separator (or a quote) is quoted, CSV-like, so that the list splits
+// back into the people it names.
+QString quoted(QString name)
+{
+    if (!name.contains(u',') && !name.contains(u'"'))
+        return name;
+    name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + name + u'"';
+}
+
 QString names(const PlannedMessage& message)
 {
     QStringList names;
     for (const Recipient& recipient : message.recipients) {
         const QString name = recipient.name.trimmed();
-        names.append(name.isEmpty() ? recipient.address.trimmed() : name);
+        names.append(quoted(name.isEmpty() ? recipient.address.trimmed() : name));
     }
     names.removeAll(QString());
     return names.join(QStringLiteral(", "));
@@ -60,7 +71,7 @@ QString asJson(const QList<Row>& rows, const Calendar& calendar)
                                           {QStringLiteral("isGroup"), recipient.isGroup}});
         }
         array.append(QJsonObject{
-            {QStringLiteral("id"), m.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("id"), PlanFile::idText(m.id)},
             {QStringLiteral("title"), m.title},
             {QStringLiteral("channel"), Channels::rawValue(m.channel)},
             {QStringLiteral("recipients"), recipients},
