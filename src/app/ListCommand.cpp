@@ -1,6 +1,7 @@
 #include "app/ListCommand.h"
 
-#include "model/DateFormat.h"
+#include "model/DisplayText.h"
+#include "plan/HistoryCsv.h"
 #include "store/PlanFile.h"
 #include "store/PlanFileForms.h"
 #include "store/RegularFile.h"
@@ -24,18 +25,12 @@ struct Row {
     std::optional<Instant> next;
 };
 
-// "2026-12-17T09:00:00+01:00": the wall time in the user's zone and that zone's offset.
+// "2026-12-17T09:00:00+01:00": the wall time in the user's zone and that zone's offset, as the
+// history's CSV writes it.
 QJsonValue isoTime(const std::optional<Instant>& at, const Calendar& calendar)
 {
-    const auto wall = at ? calendar.wallTime(*at) : std::nullopt;
-    const auto span = at ? calendar.span(*at) : std::nullopt;
-    if (!wall || !span)
-        return QJsonValue::Null;
-    const std::int64_t offset = span->offset;
-    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", wall->year, wall->month,
-                             wall->day, wall->hour, wall->minute, wall->second,
-                             offset < 0 ? '-' : '+', int(minutes / 60), int(minutes % 60));
+    const QString text = at ? HistoryCsv::isoTime(*at, calendar) : QString();
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
 // A name that holds the separator (or a quote) is quoted, CSV-like, so that the list splits
@@ -86,12 +81,11 @@ QString asText(const QList<Row>& rows, const Calendar& calendar)
 {
     if (rows.isEmpty())
         return QCoreApplication::translate("ListCommand", "No planned messages.\n");
-    const DateFormat format(QStringLiteral("dd-MM-yyyy h:mm a"), calendar.localeName());
     QString out;
     for (const Row& row : rows) {
         const PlannedMessage& m = *row.message;
         const QStringList fields{
-            row.next ? format.format(*row.next, calendar)
+            row.next ? DisplayText::shortForm(*row.next, calendar)
                      : QCoreApplication::translate("ListCommand", "no next time"),
             m.title.isEmpty() ? QCoreApplication::translate("ListCommand", "(no title)") : m.title,
             Channels::displayName(m.channel),

@@ -245,8 +245,8 @@ private Q_SLOTS:
         QCOMPARE(array[0].toObject()[u"next"_qs].toString(), u"2026-01-01T09:00:00+01:00"_qs);
         QCOMPARE(array[1].toObject()[u"next"_qs].toString(), u"2026-07-01T09:00:00+02:00"_qs);
         QCOMPARE(ListCommand::render(messages, ListCommand::Format::text, now, calendar),
-                 u"01-01-2026 9:00 AM\tWinter\tWhatsApp\tWinter person\t\n"
-                 "01-07-2026 9:00 AM\tSummer\tWhatsApp\tSummer person\t\n"_qs);
+                 u"1/1/2026 9:00 AM\tWinter\tWhatsApp\tWinter person\t\n"
+                 "7/1/2026 9:00 AM\tSummer\tWhatsApp\tSummer person\t\n"_qs);
     }
 };
 

@@ -1,6 +1,7 @@
 // The editor's layout and looks: the footer in reach, a readable width, a small minimum size,
 // the date field in every locale, the hint under a start that has passed, and text that reads
 // at 4.5:1 in light and dark palettes.
+#include "model/DisplayText.h"
 #include "plan/EditorRules.h"
 #include "support/UiFixture.h"
 #include "support/Wall.h"
@@ -165,8 +166,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QString, time);
-        const QString format = EditorRules::pickerFormat(QLocale(locale));
-        QVERIFY2(format.endsWith(u"  "_qs + time), qPrintable(format));
+        const QString format = DisplayText::shortPattern(QLocale(locale));
+        QVERIFY2(format.endsWith(u" "_qs + time), qPrintable(format));
         QVERIFY(format.contains(u"yyyy"_qs));
     }
 
