@@ -6,6 +6,7 @@
 #include "ui/list/MessageListModel.h"
 #include "ui/list/MessageListView.h"
 #include "ui/style/GroupFrame.h"
+#include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/window/PlanFileBanner.h"
 
@@ -39,7 +40,8 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
     auto* planned = new QLabel(tr("Planned"), this);
     planned->setObjectName(QStringLiteral("plannedHeader"));
     planned->setFont(TextStyles::bold(TextStyles::caption(planned->font())));
-    planned->setForegroundRole(QPalette::PlaceholderText);
+    // The placeholder colour of many themes is too faint for a heading (2:1).
+    TextColours::applySecondary(planned, QPalette::Window);
     planned->setContentsMargins(16, 10, 16, 4);
     layout->addWidget(planned);
 
