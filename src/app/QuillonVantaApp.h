@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LogEntry.h"
+#include "plan/SortKeyCache.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class MainWindow;
@@ -74,6 +76,13 @@ private:
     // this object hears of them (the failures, the tray): all that reaches is declared before the
     // planner, and what observes the planner after it.
     QStringList m_arguments;
+    // The tray's answers, refreshed at every change of the plan (each keystroke in the editor):
+    // the next times come from a cache, and the log is read again only when it changed.
+    mutable SortKeyCache m_trayKeys;
+    mutable QSet<QString> m_failedTitles;
+    mutable bool m_failedStale = true;
+    // Whether the icon shown has the attention mark; the icons are drawn, so only a change redraws.
+    bool m_trayMarked = false;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_saveProblemNoticed = false;
