@@ -88,6 +88,28 @@ void keystroke(benchmark::State& state)
     }
 }
 
+// The same keystroke in the app's own window, with the work a tray does at every change of the
+// plan: its tooltip (the next message to go out) and its attention mark. Offscreen there is no
+// tray to hang them on, so they are asked for as the tray asks.
+void keystrokeWithTray(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    seed(folder.path(), int(state.range(0)));
+    QuillonVantaApp app(platform(), QStringList{}, folder.path());
+    MainWindow* window = app.openWindow();
+    const auto& messages = app.planner().store().messages();
+    window->setPick(messages[messages.size() / 2].id);
+    auto* text = window->editor()->findChild<QPlainTextEdit*>(QStringLiteral("textField"));
+    text->setFocus();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(text, Qt::Key_A);
+        benchmark::DoNotOptimize(app.needsAttention());
+        benchmark::DoNotOptimize(app.trayToolTip());
+        QCoreApplication::processEvents();
+    }
+}
+
 // One keystroke in the find field with the window shown: the list filtered and repainted. The
 // text grows a letter at a time and is then cleared, as a person searches.
 void findKeystroke(benchmark::State& state)
@@ -141,6 +163,11 @@ void sidebarTick(benchmark::State& state)
 
 BENCHMARK(keystroke)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(keystrokeWithTray)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

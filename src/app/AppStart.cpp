@@ -66,6 +66,11 @@ int run(int argc, char* argv[], const WindowOpened& opened)
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // A mistyped option must not pass for a plain start that raises the window.
+    if (const std::optional<QString> mistake = CommandLine::mistake(given)) {
+        complain(QStringLiteral("quillon-vanta: %1\n\n%2").arg(*mistake, CommandLine::usage()));
+        return 2;
+    }
     // Printing the plan needs no display and no lock: it only reads the file.
     if (const auto list = ListCommand::requested(argc, argv))
         return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),

@@ -16,6 +16,13 @@ inline constexpr char appId[] = "io.github.quillonvanta.QuillonVanta";
 // The text that --help or --version asks for, else none. It needs no display.
 std::optional<QString> answer(const QStringList& arguments);
 
+// What is wrong with the arguments, else none: an option the app does not know, an option
+// without its value, or --json without --list. Qt's own options count as known.
+std::optional<QString> mistake(const QStringList& arguments);
+
+// The usage, as --help prints it.
+QString usage();
+
 // Whether the user asked to start on a new message.
 bool newMessage(const QStringList& arguments);
 

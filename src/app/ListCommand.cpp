@@ -1,7 +1,9 @@
 #include "app/ListCommand.h"
 
-#include "model/DateFormat.h"
+#include "model/DisplayText.h"
+#include "plan/HistoryCsv.h"
 #include "store/PlanFile.h"
+#include "store/PlanFileForms.h"
 #include "store/RegularFile.h"
 
 #include <algorithm>
@@ -23,18 +25,22 @@ struct Row {
     std::optional<Instant> next;
 };
 
-// "2026-12-17T09:00:00+01:00": the wall time in the user's zone and that zone's offset.
+// "2026-12-17T09:00:00+01:00": the wall time in the user's zone and that zone's offset, as the
+// history's CSV writes it.
 QJsonValue isoTime(const std::optional<Instant>& at, const Calendar& calendar)
 {
-    const auto wall = at ? calendar.wallTime(*at) : std::nullopt;
-    const auto span = at ? calendar.span(*at) : std::nullopt;
-    if (!wall || !span)
-        return QJsonValue::Null;
-    const std::int64_t offset = span->offset;
-    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", wall->year, wall->month,
-                             wall->day, wall->hour, wall->minute, wall->second,
-                             offset < 0 ? '-' : '+', int(minutes / 60), int(minutes % 60));
+    const QString text = at ? HistoryCsv::isoTime(*at, calendar) : QString();
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+// A name that holds the separator (or a quote) is quoted, CSV-like, so that the list splits
+// back into the people it names.
+QString quoted(QString name)
+{
+    if (!name.contains(u',') && !name.contains(u'"'))
+        return name;
+    name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + name + u'"';
 }
 
 QString names(const PlannedMessage& message)
@@ -42,7 +48,7 @@ QString names(const PlannedMessage& message)
     QStringList names;
     for (const Recipient& recipient : message.recipients) {
         const QString name = recipient.name.trimmed();
-        names.append(name.isEmpty() ? recipient.address.trimmed() : name);
+        names.append(quoted(name.isEmpty() ? recipient.address.trimmed() : name));
     }
     names.removeAll(QString());
     return names.join(QStringLiteral(", "));
@@ -60,7 +66,7 @@ QString asJson(const QList<Row>& rows, const Calendar& calendar)
                                           {QStringLiteral("isGroup"), recipient.isGroup}});
         }
         array.append(QJsonObject{
-            {QStringLiteral("id"), m.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("id"), PlanFile::idText(m.id)},
             {QStringLiteral("title"), m.title},
             {QStringLiteral("channel"), Channels::rawValue(m.channel)},
             {QStringLiteral("recipients"), recipients},
@@ -75,12 +81,11 @@ QString asText(const QList<Row>& rows, const Calendar& calendar)
 {
     if (rows.isEmpty())
         return QCoreApplication::translate("ListCommand", "No planned messages.\n");
-    const DateFormat format(QStringLiteral("dd-MM-yyyy h:mm a"), calendar.localeName());
     QString out;
     for (const Row& row : rows) {
         const PlannedMessage& m = *row.message;
         const QStringList fields{
-            row.next ? format.format(*row.next, calendar)
+            row.next ? DisplayText::shortForm(*row.next, calendar)
                      : QCoreApplication::translate("ListCommand", "no next time"),
             m.title.isEmpty() ? QCoreApplication::translate("ListCommand", "(no title)") : m.title,
             Channels::displayName(m.channel),

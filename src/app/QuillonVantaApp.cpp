@@ -258,16 +258,18 @@ QString QuillonVantaApp::trayToolTip() const
     const Clock* clock = m_planner->platform().clock;
     const Instant now = (clock ? *clock : SystemClock::shared()).now();
     const Calendar calendar = Calendar::current();
-    std::optional<std::pair<Instant, QString>> next;
-    for (const PlannedMessage& message : m_planner->store().messages()) {
-        if (message.paused)
-            continue;
-        const MessageOrder::Key at = MessageOrder::key(message, now, calendar);
-        if (at && (!next || *at < next->first))
-            next = std::pair{*at, MessageOrder::title(message)};
+    const QList<PlannedMessage>& messages = m_planner->store().messages();
+    const std::vector<MessageOrder::Key> keys = m_trayKeys.keys(messages, now, calendar);
+    std::optional<std::pair<Instant, qsizetype>> next;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const MessageOrder::Key& at = keys[size_t(i)];
+        if (!messages[i].paused && at && (!next || *at < next->first))
+            next = std::pair{*at, i};
     }
     QString tip = tr("Quillon Vanta");
-    tip += next ? tr("\nNext: %1, %2").arg(next->second, DisplayText::df(next->first))
+    tip += next ? tr("\nNext: %1, %2")
+                      .arg(MessageOrder::title(messages[next->second]),
+                           DisplayText::shortForm(next->first, calendar))
                 : tr("\nNothing planned");
     if (needsAttention())
         tip += tr("\nA message was not sent: see the history");
@@ -278,6 +280,10 @@ void QuillonVantaApp::refreshTray()
 {
     if (!m_tray)
         return;
-    m_tray->setIcon(needsAttention() ? Symbols::appNeedsAttention() : Symbols::app());
+    const bool attention = needsAttention();
+    if (attention != m_trayMarked || m_tray->icon().isNull()) {
+        m_trayMarked = attention;
+        m_tray->setIcon(attention ? Symbols::appNeedsAttention() : Symbols::app());
+    }
     m_tray->setToolTip(trayToolTip());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LogEntry.h"
+#include "plan/SortKeyCache.h"
 #include "platform/Platform.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class Attention;
@@ -75,6 +77,12 @@ private:
     // this object hears of them (the failures, the tray): all that reaches is declared before the
     // planner, and what observes the planner after it.
     QStringList m_arguments;
+    // The tray's answers, refreshed at every change of the plan (each keystroke in the editor):
+    // the next times come from a cache, and the flags from the attention object, which reads
+    // only the log's new entries.
+    mutable SortKeyCache m_trayKeys;
+    // Whether the icon shown has the attention mark; the icons are drawn, so only a change redraws.
+    bool m_trayMarked = false;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_saveProblemNoticed = false;

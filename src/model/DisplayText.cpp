@@ -1,19 +1,63 @@
 #include "model/DisplayText.h"
 
 #include "model/Calendar.h"
-#include "model/DateFormat.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace DisplayText {
 
+namespace {
+
+// A locale and its pattern, kept per thread: building a QLocale from a name costs a look-up.
+struct Form {
+    std::string name;
+    QLocale locale;
+    QString pattern;
+};
+
+const Form& formOf(const std::string& name)
+{
+    thread_local Form form{{}, QLocale::c(), {}};
+    if (form.pattern.isEmpty() || form.name != name) {
+        const QLocale locale(QString::fromStdString(name));
+        form = Form{name, locale, shortPattern(locale)};
+    }
+    return form;
+}
+
+} // namespace
+
+QString shortPattern(const QLocale& locale)
+{
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy")))
+        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    // Seconds go with the separator before them: "HH:mm:ss" reads "HH:mm", "h.mm.ss a" "h.mm a".
+    static const QRegularExpression seconds(QStringLiteral("[^a-zA-Z']?s{1,2}"));
+    time.remove(seconds);
+    if (!time.contains(QLatin1Char('m')))
+        time += QStringLiteral(":mm");
+    return date + u' ' + time.trimmed();
+}
+
+QString shortForm(Instant at, const Calendar& calendar)
+{
+    const std::optional<Calendar::WallTime> wall = calendar.wallTime(at);
+    if (!wall)
+        return {};
+    const Form& form = formOf(calendar.localeName());
+    // A zone-free time, so that Qt's own zone rules never move the wall time.
+    const QDateTime shown(QDate(wall->year, wall->month, wall->day),
+                          QTime(wall->hour, wall->minute), Qt::UTC);
+    return form.locale.toString(shown, form.pattern);
+}
+
 QString df(Instant at)
 {
-    const Calendar calendar = Calendar::current();
-    // Made on first use and kept, in the locale of that moment; the zone is read every time.
-    thread_local const DateFormat format(QStringLiteral("dd-MM-yyyy h:mm a"),
-                                         calendar.localeName());
-    return format.format(at, calendar);
+    return shortForm(at, Calendar::current());
 }
 
 QString names(const PlannedMessage& message)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace EditorRules {
@@ -151,20 +150,6 @@ QString addressLabel(Channel channel)
 bool showsAddress(const Recipient& recipient, Channel channel)
 {
     return !(recipient.isGroup && Channels::isWhatsApp(channel));
-}
-
-QString pickerFormat(const QLocale& locale)
-{
-    QString date = locale.dateFormat(QLocale::ShortFormat);
-    if (!date.contains(QStringLiteral("yyyy")))
-        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    // Seconds go with the separator before them: "HH:mm:ss" reads "HH:mm", "h.mm.ss a" "h.mm a".
-    static const QRegularExpression seconds(QStringLiteral("[^a-zA-Z']?s{1,2}"));
-    time.remove(seconds);
-    if (!time.contains(QLatin1Char('m')))
-        time += QStringLiteral(":mm");
-    return date + QStringLiteral("  ") + time.trimmed();
 }
 
 QString pastStartHint(const PlannedMessage& message, Instant now, const Calendar& calendar)

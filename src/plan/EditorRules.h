@@ -5,7 +5,6 @@
 #include "model/Instant.h"
 #include "model/PlannedMessage.h"
 
-#include <QLocale>
 #include <QString>
 
 // What the editor decides about a message without drawing anything: whether its recipients are
@@ -41,10 +40,6 @@ QString addRecipientText(Channel channel);
 QString nameLabel(const Recipient& recipient, Channel channel);
 QString addressLabel(Channel channel);
 bool showsAddress(const Recipient& recipient, Channel channel);
-
-// The date picker's format: the locale's short date with the year in full and its short time
-// without seconds, which the picker does not keep.
-QString pickerFormat(const QLocale& locale);
 
 // What the planner will do with a start that has passed, once the message runs (a new message
 // from Save, a paused one once resumed): an occurrence less than 15 minutes late goes out at

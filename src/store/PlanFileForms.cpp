@@ -22,4 +22,9 @@ const QByteArray& rawUtf8(Channel channel)
     return raw[size_t(channel)];
 }
 
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
 } // namespace PlanFile

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <QByteArray>
+#include <QString>
+#include <QUuid>
 
 // The names that the plan file gives to the repeat rule's cases and to the channels, shared by
 // its writer and its reader.
@@ -27,5 +29,8 @@ const char* caseName(Repeat::Kind kind);
 
 // The channels' raw values as UTF-8, compared and written without a conversion per record.
 const QByteArray& rawUtf8(Channel channel);
+
+// An id as the file stores it: upper-case hexadecimal in the 8-4-4-4-12 form, no braces.
+QString idText(const QUuid& id);
 
 } // namespace PlanFile

@@ -33,6 +33,46 @@ private Q_SLOTS:
             QVERIFY2(answer->startsWith(starts), qPrintable(*answer));
     }
 
+    void mistakes_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QString>("mistake");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("every own option")
+            << QStringList{u"-selectFirst"_qs, u"-select"_qs,       u"-showLog"_qs,
+                           u"-showLog"_qs,     u"--new-message"_qs, u"--background"_qs}
+            << QString();
+        QTest::newRow("list as JSON") << QStringList{u"--json"_qs, u"--list"_qs} << QString();
+        QTest::newRow("Qt's own, one or two dashes, with values")
+            << QStringList{u"-platform"_qs, u"offscreen"_qs, u"--style=Fusion"_qs, u"-reverse"_qs,
+                           u"--display"_qs, u":1"_qs,        u"-name"_qs,          u"x"_qs}
+            << QString();
+        QTest::newRow("json alone") << QStringList{u"--json"_qs} << u"--json goes with --list."_qs;
+        QTest::newRow("unknown option")
+            << QStringList{u"-showLog"_qs, u"--shwo"_qs} << u"Unknown option: --shwo"_qs;
+        QTest::newRow("a stray word") << QStringList{u"Mum"_qs} << u"Unexpected argument: Mum"_qs;
+        QTest::newRow("select without a title")
+            << QStringList{u"-select"_qs} << u"-select needs a value."_qs;
+        QTest::newRow("platform without a name")
+            << QStringList{u"-platform"_qs} << u"-platform needs a value."_qs;
+    }
+    void mistakes()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QString, mistake);
+        const auto found = CommandLine::mistake(QStringList{u"quillon-vanta"_qs} + given);
+        QCOMPARE(found.value_or(QString()), mistake);
+    }
+
+    // The help names every setting the app reads from the environment.
+    void helpListsTheSettings()
+    {
+        const QString help = CommandLine::usage();
+        for (const char* name :
+             {"QVN_DATA_DIR", "QVN_WHATSAPP_ID", "QVN_WHATSAPP_BUSINESS_ID", "QVN_WHATSAPP_WEB"})
+            QVERIFY2(help.contains(QLatin1String(name)), name);
+    }
+
     void newMessage()
     {
         QVERIFY(CommandLine::newMessage({u"quillon-vanta"_qs, u"--new-message"_qs}));

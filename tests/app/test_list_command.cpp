@@ -119,6 +119,63 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"plan.json"_qs});
     }
 
+    // The ids are the file's own, letter for letter, and a name that holds the separator is
+    // quoted so that the people can be told apart.
+    void idsAndNamesAsStored()
+    {
+        const Instant now = SystemClock::shared().now();
+        QTemporaryDir folder;
+        PlanFile::Saved plan;
+        PlannedMessage m = message(u"Team"_qs, now + 3600, Repeat::never());
+        Recipient smith;
+        smith.name = u"Smith, Ann"_qs;
+        smith.address = u"+31 6 1111 2222"_qs;
+        Recipient quote;
+        quote.name = u"Bo \"Bear\""_qs;
+        quote.address = u"+31 6 3333 4444"_qs;
+        m.recipients.append({smith, quote});
+        plan.messages = {m};
+        QVERIFY(Support::writePlan(folder.path(), plan));
+        QFile file(folder.filePath(u"plan.json"_qs));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString storedId = QJsonDocument::fromJson(file.readAll())
+                                     .object()[u"messages"_qs]
+                                     .toArray()[0]
+                                     .toObject()[u"id"_qs]
+                                     .toString();
+        QVERIFY(!storedId.isEmpty());
+
+        const Run json = app(folder.path(), {u"--list"_qs, u"--json"_qs});
+        QCOMPARE(json.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).array()[0].toObject()[u"id"_qs],
+                 storedId);
+
+        const Run text = app(folder.path(), {u"--list"_qs});
+        QCOMPARE(text.out.section(u'\t', 3, 3),
+                 u"Team person, \"Smith, Ann\", \"Bo \"\"Bear\"\"\""_qs);
+    }
+
+    // A mistyped command line says what is wrong and how to ask, and starts nothing.
+    void mistakesExitWithTheUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--json alone") << QStringList{u"--json"_qs} << u"--json goes with"_qs;
+        QTest::newRow("unknown option") << QStringList{u"--lsit"_qs} << u"--lsit"_qs;
+    }
+    void mistakesExitWithTheUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        const Run run = app(folder.path(), arguments);
+        QCOMPARE(run.code, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(said) && run.err.contains(u"Usage: quillon-vanta"_qs),
+                 qPrintable(run.err));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+
     // A plan that cannot be read is said so, and nothing is touched; no plan lists nothing.
     void unreadablePlan()
     {
@@ -188,8 +245,8 @@ private Q_SLOTS:
         QCOMPARE(array[0].toObject()[u"next"_qs].toString(), u"2026-01-01T09:00:00+01:00"_qs);
         QCOMPARE(array[1].toObject()[u"next"_qs].toString(), u"2026-07-01T09:00:00+02:00"_qs);
         QCOMPARE(ListCommand::render(messages, ListCommand::Format::text, now, calendar),
-                 u"01-01-2026 9:00 AM\tWinter\tWhatsApp\tWinter person\t\n"
-                 "01-07-2026 9:00 AM\tSummer\tWhatsApp\tSummer person\t\n"_qs);
+                 u"1/1/2026 9:00 AM\tWinter\tWhatsApp\tWinter person\t\n"
+                 "7/1/2026 9:00 AM\tSummer\tWhatsApp\tSummer person\t\n"_qs);
     }
 };
 

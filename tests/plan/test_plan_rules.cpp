@@ -152,7 +152,7 @@ private Q_SLOTS:
         m.rule = Repeat::daily();
         m.paused = true;
         QCOMPARE(MessageOrder::sub(m, start),
-                 u"Paused \u00B7 Next: 04-03-2025 9:00 AM \u00B7 Every day"_qs);
+                 u"Paused \u00B7 Next: 3/4/2025 9:00 AM \u00B7 Every day"_qs);
         m.paused = false;
         m.rule = Repeat::never();
         QCOMPARE(MessageOrder::sub(m, std::nullopt), u"Finished \u00B7 Once"_qs);

@@ -229,6 +229,10 @@ void TestDesktop::startAtLoginWritesAnAutostartEntry()
     QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() +
                            QStringLiteral("\" --background\n")),
              qPrintable(text));
+    // The icon it names is the one the package installs, under the name of its drawing.
+    const QString icon = text.section(QStringLiteral("\nIcon="), 1).section(u'\n', 0, 0);
+    QVERIFY2(QFile::exists(QStringLiteral(QV_PACKAGING_DIR "/") + icon + QStringLiteral(".svg")),
+             qPrintable(icon));
     QCOMPARE(desktop.setStartAtLogin(true), std::nullopt); // again: still one entry
     QVERIFY(desktop.startsAtLogin());
 

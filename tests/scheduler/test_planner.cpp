@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(entry.to, u"+31 6 1, +31 6 2"_qs);
         QCOMPARE(entry.channel, Channel::telegram);
         QCOMPARE(entry.ok, false);
-        QCOMPARE(entry.note, missedNote("05-03-2025 9:00 AM"));
+        QCOMPARE(entry.note, missedNote("3/5/2025 9:00 AM"));
     }
 
     // After three days closed only the latest daily occurrence counts, sent or missed.
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(rig.messages()[0].lastSent, third);
         QCOMPARE(rig.log().size(), missed ? 1 : 0);
         if (missed)
-            QCOMPARE(rig.log()[0].note, missedNote("08-03-2025 9:00 AM"));
+            QCOMPARE(rig.log()[0].note, missedNote("3/8/2025 9:00 AM"));
         rig.tickAt(third + late + 15);
         QCOMPARE(rig.messages()[0].lastSent, third);
         QCOMPARE(rig.log().size(), missed ? 1 : 0);
@@ -409,9 +409,9 @@ private Q_SLOTS:
     void dfReadsTheZoneEachTime()
     {
         const Instant eight = wall(Support::calendar("Etc/UTC"), 2025, 3, 5, 8);
-        QCOMPARE(DisplayText::df(eight), u"05-03-2025 9:00 AM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"3/5/2025 9:00 AM"_qs);
         qputenv("TZ", "Asia/Kathmandu");
-        QCOMPARE(DisplayText::df(eight), u"05-03-2025 1:45 PM"_qs);
+        QCOMPARE(DisplayText::df(eight), u"3/5/2025 1:45 PM"_qs);
         qputenv("TZ", "Europe/Amsterdam");
     }
 };

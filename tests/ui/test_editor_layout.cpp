@@ -1,7 +1,9 @@
 // The editor's layout and looks: the footer in reach, a readable width, a small minimum size,
 // the date field in every locale, the hint under a start that has passed, and text that reads
 // at 4.5:1 in light and dark palettes.
+#include "model/DisplayText.h"
 #include "plan/EditorRules.h"
+#include "support/ThemePalettes.h"
 #include "support/UiFixture.h"
 #include "support/Wall.h"
 #include "ui/editor/Editor.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,42 +41,6 @@ struct Window {
         return editor()->findChild<Widget*>(QString::fromLatin1(name));
     }
 };
-
-QPalette palette(bool dark)
-{
-    const auto c = [](unsigned rgb) { return QColor(QRgb(rgb)); };
-    QPalette p(dark ? c(0x3a3a3c) : c(0xe9e9eb), dark ? c(0x262628) : c(0xf4f4f5));
-    const QColor text = dark ? c(0xececee) : c(0x1c1c1e);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, text);
-    p.setColor(QPalette::Base, dark ? c(0x1c1c1e) : c(0xffffff));
-    p.setColor(QPalette::Highlight, dark ? c(0x0a58c2) : c(0x0a5fc4));
-    p.setColor(QPalette::HighlightedText, c(0xffffff));
-    p.setColor(QPalette::Link, dark ? c(0x74b4ff) : c(0x0a5fc4));
-    // Placeholder and disabled colours as faint as desktop themes make them.
-    p.setColor(QPalette::PlaceholderText, dark ? c(0x5c5c60) : c(0xb0b0b4));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, dark ? c(0x4a4a4c) : c(0xd0d0d2));
-    return p;
-}
-
-// The colour most of the widget's pixels have: what its text stands on.
-QColor backgroundOf(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int best = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > best) {
-            best = it.value();
-            most = it.key();
-        }
-    }
-    return QColor(most);
-}
 
 // The colour the widget draws its text in, for the state it is in.
 QColor textOf(const QWidget* widget)
@@ -165,8 +130,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QString, time);
-        const QString format = EditorRules::pickerFormat(QLocale(locale));
-        QVERIFY2(format.endsWith(u"  "_qs + time), qPrintable(format));
+        const QString format = DisplayText::shortPattern(QLocale(locale));
+        QVERIFY2(format.endsWith(u" "_qs + time), qPrintable(format));
         QVERIFY(format.contains(u"yyyy"_qs));
     }
 
@@ -242,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         const QPalette before = QApplication::palette();
-        QApplication::setPalette(palette(dark));
+        QApplication::setPalette(Support::themePalette(dark));
         UiFixture f;
         auto m = UiFixture::message(u"Ann"_qs, f.at(3, 10), Repeat::weekly({2, 4}));
         m.recipients[0].address = u"+31"_qs;
@@ -260,7 +225,7 @@ private Q_SLOTS:
             const int frame = qobject_cast<QAbstractButton*>(widget) ? 3 : 0;
             const QRect area = QRect(widget->mapTo(w.editor(), QPoint()), widget->size())
                                    .adjusted(frame, frame, -frame, -frame);
-            const QColor background = backgroundOf(image.copy(area));
+            const QColor background = Support::backgroundOf(image.copy(area));
             const double ratio = TextColours::contrast(textOf(widget), background);
             QVERIFY2(ratio >= 4.5,
                      qPrintable(u"%1 \"%2\": %3:1 %4 on %5"_qs.arg(widget->objectName(), text)

@@ -116,8 +116,7 @@ private Q_SLOTS:
         QCOMPARE(rows.rowCount(), 2);
         QCOMPARE(rows.index(0, 0).data().toString(), u"Bob"_qs);
         QCOMPARE(rows.index(1, 0).data().toString(), u"Reminder \u2192 Sales team"_qs);
-        QCOMPARE(rows.index(1, 0).data(HistoryModel::TimeRole).toString(),
-                 u"03-03-2025 2:05 PM"_qs);
+        QCOMPARE(rows.index(1, 0).data(HistoryModel::TimeRole).toString(), u"3/3/2025 2:05 PM"_qs);
         QCOMPARE(rows.index(0, 0).data(HistoryModel::NoteRole).toString(),
                  u"WhatsApp is not open on this computer."_qs);
 

@@ -149,7 +149,7 @@ private Q_SLOTS:
             QCOMPARE(child<QComboBox>(&d, "channelChoice")->currentText(), u"WhatsApp"_qs);
             QCOMPARE(cell(d, 1, ImportPreviewModel::becomes), u"WhatsApp to +31 6 8765 4321"_qs);
             QCOMPARE(cell(d, 1, ImportPreviewModel::firstTime),
-                     u"24-12-2025 9:00 AM, every year"_qs);
+                     u"12/24/2025 9:00 AM, every year"_qs);
             QCOMPARE(child<QPushButton>(&d, "importButton")->text(), u"Import 3 messages"_qs);
             click(d, "importButton");
         });

@@ -160,9 +160,9 @@ private Q_SLOTS:
                               u"Untitled"_qs, u"Finished"_qs, u"Done"_qs, u"Gone"_qs}));
         const auto row = [&](const PlannedMessage& m) { return model.index(model.rowOf(m.id)); };
         QCOMPARE(row(daily).data(MessageListModel::SubtitleRole).toString(),
-                 u"Next: 03-03-2025 10:20 AM \u00B7 Every day"_qs);
+                 u"Next: 3/3/2025 10:20 AM \u00B7 Every day"_qs);
         QCOMPARE(row(second).data(MessageListModel::SubtitleRole).toString(),
-                 u"Paused \u00B7 Next: 03-03-2025 11:00 AM \u00B7 Once"_qs);
+                 u"Paused \u00B7 Next: 3/3/2025 11:00 AM \u00B7 Once"_qs);
         QCOMPARE(row(done).data(MessageListModel::SubtitleRole).toString(),
                  u"Finished \u00B7 Once"_qs);
 

@@ -47,7 +47,7 @@ LogEntry success(const QString& title)
 
 QString missedNote()
 {
-    return QStringLiteral("Missed: this computer was asleep or the app was closed at 03-03-2025 "
+    return QStringLiteral("Missed: this computer was asleep or the app was closed at 3/3/2025 "
                           "9:00 AM. Not sent. Use Send now if it is still wanted.");
 }
 
@@ -315,15 +315,14 @@ private Q_SLOTS:
         paused.paused = true;
         store.setMessages({UiFixture::message(QStringLiteral("Later"), f.at(5, 9)), paused,
                            UiFixture::message(QStringLiteral("Soon"), f.at(4, 8, 30))});
-        QCOMPARE(app.trayToolTip(),
-                 QStringLiteral("Quillon Vanta\nNext: Soon, 04-03-2025 8:30 AM"));
+        QCOMPARE(app.trayToolTip(), QStringLiteral("Quillon Vanta\nNext: Soon, 3/4/2025 8:30 AM"));
         QVERIFY(!app.needsAttention());
 
         log(store, {failure(QStringLiteral("Gone"), missedNote())}); // no such message now
         QVERIFY(!app.needsAttention());
         log(store, {failure(QStringLiteral("Later"), missedNote())});
         QVERIFY(app.needsAttention());
-        QCOMPARE(app.trayToolTip(), QStringLiteral("Quillon Vanta\nNext: Soon, 04-03-2025 8:30 "
+        QCOMPARE(app.trayToolTip(), QStringLiteral("Quillon Vanta\nNext: Soon, 3/4/2025 8:30 "
                                                    "AM\nA message was not sent: see the history"));
         log(store, {success(QStringLiteral("Later"))});
         QVERIFY(!app.needsAttention());

@@ -119,8 +119,9 @@ std::optional<QString> LinuxDesktop::setStartAtLogin(bool start)
         return QStringLiteral("could not create the folder of ") + path;
     const QByteArray entry =
         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3\n"
-                       "Icon=quillon-vanta\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n")
-            .arg(appName, execArgument(QCoreApplication::applicationFilePath()), backgroundArgument)
+                       "Icon=%4\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n")
+            .arg(appName, execArgument(QCoreApplication::applicationFilePath()), backgroundArgument,
+                 iconName)
             .toUtf8();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -20,6 +20,9 @@ class LinuxDesktop final : public QObject, public Desktop {
 
 public:
     static inline const QString appName = QStringLiteral("Quillon Vanta");
+    // The name of the icon the package installs (hicolor/*/apps/<name>.png and .svg): the app
+    // id, as the desktop entry's own Icon line gives it.
+    static inline const QString iconName = QStringLiteral("io.github.quillonvanta.QuillonVanta");
 
     // Notices go to the notification service on `bus` (normally the session bus).
     explicit LinuxDesktop(QDBusConnection bus = QDBusConnection::sessionBus());

@@ -209,6 +209,7 @@ QWidget* Editor::buildMessage()
 {
     m_text = new QPlainTextEdit;
     m_text->setObjectName(QStringLiteral("textField"));
+    m_text->setAccessibleName(tr("Message text"));
     m_text->setMinimumHeight(110);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setTabChangesFocus(true);

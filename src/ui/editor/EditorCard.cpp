@@ -1,5 +1,6 @@
 #include "ui/editor/EditorCard.h"
 
+#include "ui/style/AccessibleGroup.h"
 #include "ui/style/TextStyles.h"
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 EditorCard::EditorCard(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("card"));
+    AccessibleGroup::mark(this);
 }
 
 void EditorCard::paintEvent(QPaintEvent*)
@@ -35,6 +37,7 @@ QWidget* EditorCard::section(const QString& title, QLayout* content, QWidget* pa
         layout->addWidget(header);
     }
     auto* card = new EditorCard(box);
+    card->setAccessibleName(title);
     content->setContentsMargins(12, 10, 12, 10);
     card->setLayout(content);
     layout->addWidget(card);

@@ -1,18 +1,25 @@
 #include "ui/editor/EditorStartPicker.h"
 
-#include "plan/EditorRules.h"
+#include "model/DisplayText.h"
 #include "ui/style/WheelGuard.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
 bool startsWith(const QString& text, const QString& typed)
 {
     return !typed.isEmpty() && text.startsWith(typed, Qt::CaseInsensitive);
+}
+
+// A typed character that stands between a date's parts: "/", "-", ".", ":", a space.
+bool isSeparator(const QString& typed)
+{
+    return typed.size() == 1 && !typed.front().isLetterOrNumber() && typed.front().isPrint();
 }
 
 } // namespace
@@ -22,7 +29,8 @@ EditorStartPicker::EditorStartPicker(QWidget* parent) : QDateTimeEdit(parent)
     setObjectName(QStringLiteral("startPicker"));
     setTimeSpec(Qt::UTC);
     setCalendarPopup(true);
-    setDisplayFormat(EditorRules::pickerFormat(locale()));
+    // The form every date in the window takes, so that the field reads as the list does.
+    setDisplayFormat(DisplayText::shortPattern(locale()));
     WheelGuard::apply(this);
     connect(this, &QAbstractSpinBox::editingFinished, this, &EditorStartPicker::committed);
     // The popup steps the date with each day the arrows reach and puts the old one back when
@@ -65,6 +73,27 @@ std::optional<Instant> EditorStartPicker::picked(Instant current, const Calendar
 }
 
 void EditorStartPicker::keyPressEvent(QKeyEvent* event)
+{
+    // A part that is full moves on by itself; the separator typed after it, as people write
+    // dates, would otherwise skip the next part ("12/22/2026" gave the year 2220).
+    const bool advanced = std::exchange(m_advanced, false);
+    if (advanced && isSeparator(event->text())) {
+        event->accept();
+        return;
+    }
+    const int before = currentSectionIndex();
+    typeKey(event);
+    m_advanced = !event->text().isEmpty() && event->text().front().isLetterOrNumber() &&
+                 currentSectionIndex() == before + 1;
+}
+
+void EditorStartPicker::focusInEvent(QFocusEvent* event)
+{
+    m_advanced = false;
+    QDateTimeEdit::focusInEvent(event);
+}
+
+void EditorStartPicker::typeKey(QKeyEvent* event)
 {
     if (currentSection() != AmPmSection ||
         (event->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) {

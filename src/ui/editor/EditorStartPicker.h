@@ -9,7 +9,8 @@
 
 // The editor's date and time field: the locale's short date and time in hours and minutes, on a
 // zone-free wall time. Typing the first letter of the locale's AM or PM text in that part sets
-// it, which QDateTimeEdit alone does not do.
+// it, which QDateTimeEdit alone does not do, and a separator typed after a part that moved on
+// by itself is taken as written, not as a jump over the next part.
 //
 // Arrows, the wheel and the calendar's days move the field a step at a time; only the end of the
 // editing (Enter, the focus leaving, the calendar closing) says that the shown value is meant.
@@ -33,8 +34,13 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void typeKey(QKeyEvent* event);
+
     QDateTime m_stored;
+    // The last key filled a part and the field moved to the next one by itself.
+    bool m_advanced = false;
 };

@@ -19,7 +19,13 @@ void setLabel(QLineEdit* field, const QString& label)
     if (field->placeholderText() == label)
         return;
     field->setPlaceholderText(label);
-    field->setAccessibleName(label);
+}
+
+// Every row has the same fields: a screen reader hears whose they are.
+void nameFor(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
 }
 
 void setText(QLineEdit* field, const QString& text)
@@ -46,7 +52,6 @@ RecipientRow::RecipientRow(const QUuid& id, QWidget* parent)
     m_address->setMinimumWidth(addressWidth);
     m_remove->setIcon(Symbols::minusCircle());
     m_remove->setAutoRaise(true);
-    m_remove->setAccessibleName(tr("Remove"));
     m_remove->setToolTip(tr("Remove"));
 
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -73,6 +78,11 @@ void RecipientRow::display(const Recipient& recipient, Channel channel, bool rem
     setLabel(m_address, EditorRules::addressLabel(channel));
     setText(m_address, recipient.address);
     m_address->setVisible(EditorRules::showsAddress(recipient, channel));
+    const QString who = whose(recipient);
+    nameFor(m_group, tr("Group, %1").arg(who));
+    nameFor(m_name, tr("%1, %2").arg(m_name->placeholderText(), who));
+    nameFor(m_address, tr("%1, %2").arg(m_address->placeholderText(), who));
+    nameFor(m_remove, tr("Remove %1").arg(who));
     m_remove->setEnabled(removable);
     fitAddress(channel);
 }
@@ -80,6 +90,15 @@ void RecipientRow::display(const Recipient& recipient, Channel channel, bool rem
 void RecipientRow::focusName()
 {
     m_name->setFocus(Qt::OtherFocusReason);
+}
+
+QString RecipientRow::whose(const Recipient& recipient)
+{
+    const QString name = recipient.name.trimmed();
+    if (!name.isEmpty())
+        return name;
+    const QString address = recipient.address.trimmed();
+    return address.isEmpty() ? tr("new recipient") : address;
 }
 
 QList<QWidget*> RecipientRow::focusOrder() const

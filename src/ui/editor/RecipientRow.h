@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 private:
     void fitAddress(Channel channel);
+    // Whom the row names, for the fields' accessible names: the name, else the address.
+    static QString whose(const Recipient& recipient);
 
     QUuid m_id;
     std::optional<Channel> m_shownChannel;

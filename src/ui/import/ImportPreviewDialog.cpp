@@ -123,6 +123,7 @@ void ImportPreviewDialog::build()
     m_birthdays->setObjectName(QStringLiteral("birthdays"));
     m_time = new QTimeEdit(QTime(9, 0), page);
     m_time->setObjectName(QStringLiteral("birthdayTime"));
+    m_time->setAccessibleName(tr("Time of the birthday messages"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     WheelGuard::apply(m_time);
     birthdayRow->addWidget(m_birthdays);
@@ -150,6 +151,7 @@ void ImportPreviewDialog::build()
 
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("importTable"));
+    m_table->setAccessibleName(tr("Rows of the file and what each becomes"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);

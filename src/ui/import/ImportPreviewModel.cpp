@@ -1,6 +1,7 @@
 #include "ui/import/ImportPreviewModel.h"
 
 #include "model/Calendar.h"
+#include "model/DisplayText.h"
 #include "platform/PlatformWords.h"
 
 #include <climits>
@@ -8,11 +9,7 @@
 
 using Preview = ListImport::Preview;
 
-ImportPreviewModel::ImportPreviewModel(QObject* parent)
-    : QAbstractTableModel(parent),
-      m_format(std::make_unique<DateFormat>(QStringLiteral("dd-MM-yyyy h:mm a"),
-                                            Calendar::current().localeName()))
-{}
+ImportPreviewModel::ImportPreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 ImportPreviewModel::~ImportPreviewModel() = default;
 
@@ -88,7 +85,7 @@ QVariant ImportPreviewModel::display(int row, int column) const
         const auto start = m_preview->start(row);
         if (!start)
             return QString();
-        const QString when = m_format->format(*start, m_preview->calendar());
+        const QString when = DisplayText::shortForm(*start, m_preview->calendar());
         return m_preview->rule(row) == Repeat::yearly() ? tr("%1, every year").arg(when) : when;
     }
     case note:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "listimport/Preview.h"
-#include "model/DateFormat.h"
 
 #include <memory>
 #include <QAbstractTableModel>
@@ -41,5 +40,4 @@ private:
     QVariant display(int row, int column) const;
 
     std::shared_ptr<ListImport::Preview> m_preview;
-    std::unique_ptr<DateFormat> m_format;
 };

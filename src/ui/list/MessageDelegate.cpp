@@ -2,12 +2,22 @@
 
 #include "ui/list/MessageListModel.h"
 #include "ui/style/Symbols.h"
+#include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 
 #include <algorithm>
 #include <QPainter>
 
 namespace {
+
+// The ink as it looks drawn at the paused opacity over `ground`.
+QColor faded(const QColor& ink, const QColor& ground)
+{
+    const double a = MessageDelegate::pausedOpacity;
+    return QColor::fromRgbF(float(ink.redF() * a + ground.redF() * (1 - a)),
+                            float(ink.greenF() * a + ground.greenF() * (1 - a)),
+                            float(ink.blueF() * a + ground.blueF() * (1 - a)));
+}
 
 constexpr int padding = 7;
 constexpr int spacing = 2;
@@ -82,12 +92,15 @@ void MessageDelegate::paintMessage(QPainter* painter, const QStyleOptionViewItem
     const QFont titleFont = TextStyles::bold(option.font);
     const QFont subFont = TextStyles::caption(option.font);
     const QRect area = option.rect.adjusted(indent, padding, -indent, -padding);
-    const QColor ink =
+    const QColor full =
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor ground =
+        option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    const bool paused = index.data(MessageListModel::PausedRole).toBool();
+    // A paused row is faded, yet its text still reads at 4.5:1 (half opacity gave 3.3:1).
+    const QColor ink = paused ? TextColours::readable(faded(full, ground), ground, full) : full;
 
     painter->save();
-    if (index.data(MessageListModel::PausedRole).toBool())
-        painter->setOpacity(pausedOpacity);
     painter->setPen(ink);
     painter->setFont(titleFont);
     const QFontMetrics titleMetrics(titleFont);

@@ -77,6 +77,12 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
         if (attention(message))
             return tr("%1, needs attention").arg(MessageOrder::title(message));
         return MessageOrder::title(message);
+    // Next time, repeat and paused or finished, with why it needs attention: what the row shows
+    // under the title, which a screen reader says after the name.
+    case Qt::AccessibleDescriptionRole:
+        if (const std::optional<QString> why = attention(message))
+            return *why + QStringLiteral(". ") + MessageOrder::sub(message, row->next);
+        return MessageOrder::sub(message, row->next);
     case SubtitleRole:
         return attention(message).value_or(MessageOrder::sub(message, row->next));
     case Qt::ToolTipRole:

@@ -33,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -491,6 +493,17 @@ void MainWindow::refreshActions()
 
 void MainWindow::requestFeature()
 {
-    if (Desktop* desktop = m_planner.platform().desktop)
-        desktop->openLink(Support::featureRequestURL());
+    Desktop* desktop = m_planner.platform().desktop;
+    if (!desktop || !desktop->openLink(Support::featureRequestURL()))
+        return;
+    // Without a mail app the link goes nowhere: the user is told where to write instead.
+    auto* box = new QMessageBox(QMessageBox::Information, tr("Request a feature"),
+                                tr("No app on this computer writes e-mail. To request a feature, "
+                                   "write to %1.")
+                                    .arg(Support::address()),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("noMailApp"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->open();
 }

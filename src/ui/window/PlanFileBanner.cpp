@@ -1,6 +1,7 @@
 #include "ui/window/PlanFileBanner.h"
 
 #include "store/PlanStore.h"
+#include "ui/style/AccessibleGroup.h"
 #include "ui/style/TextStyles.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@ PlanFileBanner::PlanFileBanner(const PlanStore& store, QWidget* parent)
     : QFrame(parent), m_store(store), m_saveProblem(new QLabel(this)),
       m_keptAside(new QLabel(this)), m_dismiss(new QPushButton(tr("Dismiss"), this))
 {
+    AccessibleGroup::mark(this);
     setObjectName(QStringLiteral("planFileBanner"));
     setStyleSheet(QStringLiteral("QFrame#planFileBanner { background: palette(window); "
                                  "border-radius: 8px; }"));

@@ -5,6 +5,8 @@
 #include "ui/list/MessageDelegate.h"
 #include "ui/list/MessageListModel.h"
 #include "ui/list/MessageListView.h"
+#include "ui/style/GroupFrame.h"
+#include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/window/PlanFileBanner.h"
 
@@ -39,7 +41,8 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
     auto* planned = new QLabel(tr("Planned"), this);
     planned->setObjectName(QStringLiteral("plannedHeader"));
     planned->setFont(TextStyles::bold(TextStyles::caption(planned->font())));
-    planned->setForegroundRole(QPalette::PlaceholderText);
+    // The placeholder colour of many themes is too faint for a heading (2:1).
+    TextColours::applySecondary(planned, QPalette::Window);
     planned->setContentsMargins(16, 10, 16, 4);
     layout->addWidget(planned);
 
@@ -47,6 +50,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findField"));
     m_find->setPlaceholderText(tr("Find"));
+    m_find->setAccessibleName(tr("Find messages"));
     m_find->setToolTip(
         tr("Find (%1)").arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
     m_find->setClearButtonEnabled(true);
@@ -62,6 +66,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
 
     m_list = new MessageListView(this);
     m_list->setObjectName(QStringLiteral("messageList"));
+    m_list->setAccessibleName(tr("Planned messages"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new MessageDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -76,7 +81,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
 
 QWidget* Sidebar::buildPermissionBanner()
 {
-    m_banner = new QFrame(this);
+    m_banner = new GroupFrame(this);
     m_banner->setObjectName(QStringLiteral("permissionBanner"));
     m_banner->setStyleSheet(QStringLiteral("QFrame#permissionBanner { background: "
                                            "palette(window); border-radius: 8px; }"));

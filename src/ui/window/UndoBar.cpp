@@ -1,11 +1,14 @@
 #include "ui/window/UndoBar.h"
 
+#include "ui/style/AccessibleGroup.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 UndoBar::UndoBar(QWidget* parent) : QFrame(parent), m_text(new QLabel(this))
 {
+    AccessibleGroup::mark(this);
     setObjectName(QStringLiteral("undoBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
