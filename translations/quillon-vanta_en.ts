@@ -15,6 +15,21 @@
     </message>
 </context>
 <context>
+    <name>AttentionLine</name>
+    <message>
+        <source>Send now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent on %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
@@ -43,9 +58,27 @@ Environment:
   QVN_WHATSAPP_ID           The application ids of the WhatsApp client, separated
                             by commas.
   QVN_WHATSAPP_BUSINESS_ID  The same for WhatsApp Business.
+  QVN_WHATSAPP_WEB          The address of WhatsApp Web, used when no client runs
+                            (https://web.whatsapp.com by default).
 
 See quillon-vanta(1) for more.
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--json goes with --list.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -100,15 +133,19 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save to apply this change.</source>
+        <source>Message text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply change to use it; Done keeps the old time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply change</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -127,15 +164,35 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save changes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every change is saved as you make it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved, except the new time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -205,7 +262,15 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
+        <source>Pick a message to see it here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press %1 to plan a message, or import a list of names, numbers and dates.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Or press %1 to plan a new one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -286,6 +351,10 @@ See quillon-vanta(1) for more.
         <source>Not sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Waiting in WhatsApp</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportFlow</name>
@@ -307,6 +376,14 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source> They are paused; open each, check it, and switch it on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists and contacts (*.csv *.tsv *.tab *.txt *.text *.vcf *.vcard)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contacts (*.vcf *.vcard)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -369,10 +446,6 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Import %1 messages</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 of %2 rows ticked.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -391,6 +464,76 @@ See quillon-vanta(1) for more.
     <message>
         <source>Add Them</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Happy birthday, {first}!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to every row without a message of its own; {first} and {name} become the person&apos;s name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text for rows without one:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time of the birthday messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separator:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows of the file and what each becomes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None: the names are WhatsApp groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mobile number (from the Type columns)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Birth Year + Month + Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Import %Ln message</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import %Ln messages</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -452,7 +595,19 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No message text</source>
+        <source>No number: choose an address column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No birthday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This date has passed: switch on Birthdays or pick a date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No message text: give one for all rows above</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -501,11 +656,15 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Send now</source>
+        <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Import</source>
+        <source>Request a feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app on this computer writes e-mail. To request a feature, write to %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -658,19 +817,7 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Its icon in the system tray opens it again</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start it again to see its window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quillon Vanta is still running</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Planned messages go out only while it runs. %1; to stop it, choose Quit in its File menu.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -688,6 +835,37 @@ Nothing planned</source>
 A message was not sent: see the history</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Planned messages go out only while it runs. Its icon in the system tray opens it again; to stop it, choose Quit in its File menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planned messages go out only while it runs. Open brings its window back; Quit stops it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecipientFold</name>
+    <message>
+        <source>Find a recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 recipients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show fewer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecipientRow</name>
@@ -697,6 +875,22 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new recipient</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -724,6 +918,13 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Every year</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RowMenu</name>
+    <message>
+        <source>Send now</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -774,6 +975,14 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Open the permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planned messages</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -17,6 +17,21 @@
     </message>
 </context>
 <context>
+    <name>AttentionLine</name>
+    <message>
+        <source>Send now</source>
+        <translation>Enviar agora</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
+    <message>
+        <source>Not sent on %1: %2</source>
+        <translation>Não enviada em %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
@@ -45,6 +60,8 @@ Environment:
   QVN_WHATSAPP_ID           The application ids of the WhatsApp client, separated
                             by commas.
   QVN_WHATSAPP_BUSINESS_ID  The same for WhatsApp Business.
+  QVN_WHATSAPP_WEB          The address of WhatsApp Web, used when no client runs
+                            (https://web.whatsapp.com by default).
 
 See quillon-vanta(1) for more.
 </source>
@@ -74,9 +91,28 @@ Variáveis de ambiente:
   QVN_WHATSAPP_ID           Os ids de aplicativo do cliente do WhatsApp,
                             separados por vírgulas.
   QVN_WHATSAPP_BUSINESS_ID  O mesmo para o WhatsApp Business.
+  QVN_WHATSAPP_WEB          O endereço do WhatsApp Web, usado quando nenhum
+                            cliente está em execução (por padrão,
+                            https://web.whatsapp.com).
 
 Veja quillon-vanta(1) para mais detalhes.
 </translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 precisa de um valor.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Opção desconhecida: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Argumento inesperado: %1</translation>
+    </message>
+    <message>
+        <source>--json goes with --list.</source>
+        <translation>--json só vale junto com --list.</translation>
     </message>
 </context>
 <context>
@@ -126,10 +162,6 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Quando</translation>
     </message>
     <message>
-        <source>Save to apply this change.</source>
-        <translation>Salve para aplicar esta alteração.</translation>
-    </message>
-    <message>
         <source>Every %1 days</source>
         <translation>A cada %1 dias</translation>
     </message>
@@ -138,8 +170,16 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Salvar mensagem</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Salvar</translation>
+        <source>Message text</source>
+        <translation>Texto da mensagem</translation>
+    </message>
+    <message>
+        <source>Apply change to use it; Done keeps the old time.</source>
+        <translation>Aplique a alteração para usá-la; Concluído mantém o horário anterior.</translation>
+    </message>
+    <message>
+        <source>Apply change</source>
+        <translation>Aplicar alteração</translation>
     </message>
 </context>
 <context>
@@ -157,16 +197,36 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Salvar mensagem</translation>
     </message>
     <message>
-        <source>Save changes</source>
-        <translation>Salvar alterações</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
     <message>
         <source>Delete</source>
         <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Every change is saved as you make it.</source>
+        <translation>Cada alteração é salva assim que você a faz.</translation>
+    </message>
+    <message>
+        <source>Apply change</source>
+        <translation>Aplicar alteração</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>Não salvo</translation>
+    </message>
+    <message>
+        <source>Saved, except the new time</source>
+        <translation>Salvo, exceto o novo horário</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Salvo</translation>
     </message>
 </context>
 <context>
@@ -235,8 +295,16 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Escreva agora. A mensagem sai na hora certa.</translation>
     </message>
     <message>
-        <source>Press + to plan a message, or import a list of names, numbers and dates.</source>
-        <translation>Clique em + para programar uma mensagem ou importe uma lista de nomes, números e datas.</translation>
+        <source>Pick a message to see it here.</source>
+        <translation>Escolha uma mensagem para vê-la aqui.</translation>
+    </message>
+    <message>
+        <source>Press %1 to plan a message, or import a list of names, numbers and dates.</source>
+        <translation>Pressione %1 para programar uma mensagem ou importe uma lista de nomes, números e datas.</translation>
+    </message>
+    <message>
+        <source>Or press %1 to plan a new one.</source>
+        <translation>Ou pressione %1 para programar uma nova.</translation>
     </message>
 </context>
 <context>
@@ -316,6 +384,10 @@ Veja quillon-vanta(1) para mais detalhes.
         <source>Not sent</source>
         <translation>Não enviada</translation>
     </message>
+    <message>
+        <source>Waiting in WhatsApp</source>
+        <translation>Aguardando no WhatsApp</translation>
+    </message>
 </context>
 <context>
     <name>ImportFlow</name>
@@ -338,6 +410,14 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source> They are paused; open each, check it, and switch it on.</source>
         <translation> Elas estão pausadas; abra cada uma, confira e ative.</translation>
+    </message>
+    <message>
+        <source>Lists and contacts (*.csv *.tsv *.tab *.txt *.text *.vcf *.vcard)</source>
+        <translation>Listas e contatos (*.csv *.tsv *.tab *.txt *.text *.vcf *.vcard)</translation>
+    </message>
+    <message>
+        <source>Contacts (*.vcf *.vcard)</source>
+        <translation>Contatos (*.vcf *.vcard)</translation>
     </message>
 </context>
 <context>
@@ -399,10 +479,6 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Nome + Sobrenome</translation>
     </message>
     <message>
-        <source>Import %1 messages</source>
-        <translation>Importar %1 mensagens</translation>
-    </message>
-    <message>
         <source>%1 of %2 rows ticked.</source>
         <translation>%1 de %2 linhas marcadas.</translation>
     </message>
@@ -421,6 +497,76 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Add Them</source>
         <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Dia primeiro</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Mês primeiro</translation>
+    </message>
+    <message>
+        <source>Happy birthday, {first}!</source>
+        <translation>Feliz aniversário, {first}!</translation>
+    </message>
+    <message>
+        <source>Sent to every row without a message of its own; {first} and {name} become the person&apos;s name.</source>
+        <translation>Enviada a cada linha sem mensagem própria; {first} e {name} viram o nome da pessoa.</translation>
+    </message>
+    <message>
+        <source>Text for rows without one:</source>
+        <translation>Texto para linhas sem texto:</translation>
+    </message>
+    <message>
+        <source>Time of the birthday messages</source>
+        <translation>Horário das mensagens de aniversário</translation>
+    </message>
+    <message>
+        <source>Comma</source>
+        <translation>Vírgula</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>Ponto e vírgula</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulação</translation>
+    </message>
+    <message>
+        <source>Separator:</source>
+        <translation>Separador:</translation>
+    </message>
+    <message>
+        <source>Rows of the file and what each becomes</source>
+        <translation>Linhas do arquivo e o que cada uma se torna</translation>
+    </message>
+    <message>
+        <source>None: the names are WhatsApp groups</source>
+        <translation>Nenhum: os nomes são grupos do WhatsApp</translation>
+    </message>
+    <message>
+        <source>Mobile number (from the Type columns)</source>
+        <translation>Número de celular (pelas colunas de tipo)</translation>
+    </message>
+    <message>
+        <source>Birth Year + Month + Day</source>
+        <translation>Ano + mês + dia de nascimento</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import %Ln message</source>
+        <translation>
+            <numerusform>Importar %Ln mensagem</numerusform>
+            <numerusform>Importar %Ln mensagem</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import %Ln messages</source>
+        <translation>
+            <numerusform>Importar %Ln mensagens</numerusform>
+            <numerusform>Importar %Ln mensagens</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -444,10 +590,6 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Date not read</source>
         <translation>Data não lida</translation>
-    </message>
-    <message>
-        <source>No message text</source>
-        <translation>Sem texto de mensagem</translation>
     </message>
     <message>
         <source>%1, every year</source>
@@ -484,6 +626,22 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Problem</source>
         <translation>Problema</translation>
+    </message>
+    <message>
+        <source>No number: choose an address column</source>
+        <translation>Sem número: escolha uma coluna de endereço</translation>
+    </message>
+    <message>
+        <source>No birthday</source>
+        <translation>Sem aniversário</translation>
+    </message>
+    <message>
+        <source>This date has passed: switch on Birthdays or pick a date</source>
+        <translation>Esta data já passou: ative Aniversários ou escolha uma data</translation>
+    </message>
+    <message>
+        <source>No message text: give one for all rows above</source>
+        <translation>Sem texto da mensagem: informe um para todas as linhas acima</translation>
     </message>
 </context>
 <context>
@@ -538,8 +696,12 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>importação</translation>
     </message>
     <message>
-        <source>Send now</source>
-        <translation>Enviar agora</translation>
+        <source>Request a feature</source>
+        <translation>Sugerir um recurso</translation>
+    </message>
+    <message>
+        <source>No app on this computer writes e-mail. To request a feature, write to %1.</source>
+        <translation>Nenhum app deste computador escreve e-mails. Para sugerir um recurso, escreva para %1.</translation>
     </message>
 </context>
 <context>
@@ -683,20 +845,8 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Não é possível salvar as alterações</translation>
     </message>
     <message>
-        <source>Its icon in the system tray opens it again</source>
-        <translation>O ícone na bandeja do sistema o abre de novo</translation>
-    </message>
-    <message>
-        <source>Start it again to see its window</source>
-        <translation>Abra-o de novo para ver a janela</translation>
-    </message>
-    <message>
         <source>Quillon Vanta is still running</source>
         <translation>O Quillon Vanta continua em execução</translation>
-    </message>
-    <message>
-        <source>Planned messages go out only while it runs. %1; to stop it, choose Quit in its File menu.</source>
-        <translation>As mensagens programadas só são enviadas enquanto ele está em execução. %1; para encerrá-lo, escolha Sair no menu Arquivo.</translation>
     </message>
     <message>
         <source>Open Quillon Vanta</source>
@@ -724,6 +874,37 @@ A message was not sent: see the history</source>
         <translation>
 Uma mensagem não foi enviada: veja o histórico</translation>
     </message>
+    <message>
+        <source>Planned messages go out only while it runs. Its icon in the system tray opens it again; to stop it, choose Quit in its File menu.</source>
+        <translation>As mensagens programadas só saem enquanto ele está em execução. O ícone na bandeja do sistema o abre de novo; para encerrá-lo, escolha Sair no menu Arquivo.</translation>
+    </message>
+    <message>
+        <source>Planned messages go out only while it runs. Open brings its window back; Quit stops it.</source>
+        <translation>As mensagens programadas só saem enquanto ele está em execução. Abrir traz a janela de volta; Sair o encerra.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
+    <name>RecipientFold</name>
+    <message>
+        <source>Find a recipient</source>
+        <translation>Encontrar um destinatário</translation>
+    </message>
+    <message>
+        <source>%1 recipients</source>
+        <translation>%1 destinatários</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todos</translation>
+    </message>
+    <message>
+        <source>Show fewer</source>
+        <translation>Mostrar menos</translation>
+    </message>
 </context>
 <context>
     <name>RecipientRow</name>
@@ -734,6 +915,22 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Remove</source>
         <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Group, %1</source>
+        <translation>Grupo, %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>Remover %1</translation>
+    </message>
+    <message>
+        <source>new recipient</source>
+        <translation>novo destinatário</translation>
     </message>
 </context>
 <context>
@@ -761,6 +958,13 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Every year</source>
         <translation>Todo ano</translation>
+    </message>
+</context>
+<context>
+    <name>RowMenu</name>
+    <message>
+        <source>Send now</source>
+        <translation>Enviar agora</translation>
     </message>
 </context>
 <context>
@@ -811,6 +1015,14 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Open the permission</source>
         <translation>Abrir a permissão</translation>
+    </message>
+    <message>
+        <source>Find messages</source>
+        <translation>Pesquisar mensagens</translation>
+    </message>
+    <message>
+        <source>Planned messages</source>
+        <translation>Mensagens programadas</translation>
     </message>
 </context>
 <context>
