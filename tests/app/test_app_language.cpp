@@ -89,10 +89,10 @@ private Q_SLOTS:
         QTest::newRow("permission button") << u"openPermission"_s << u"Abrir a permissão"_s;
         QTest::newRow("empty title")
             << u"emptyTitle"_s << u"Escreva agora. A mensagem sai na hora certa."_s;
-        QTest::newRow("empty body")
-            << u"emptyBody"_s
-            << u"Clique em + para programar uma mensagem ou importe uma lista de nomes, números "
-               u"e datas."_s;
+        QTest::newRow("empty body") << u"emptyBody"_s
+                                    << u"Pressione Ctrl+N para programar uma mensagem ou importe "
+                                       u"uma lista de nomes, números "
+                                       u"e datas."_s;
     }
 
     void windowReadsInPortuguese()

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 AttentionLine::AttentionLine(QWidget* parent)
-    : QFrame(parent), m_text(new QLabel(this)), m_send(new QPushButton(tr("Send now"), this)),
+    : GroupFrame(parent), m_text(new QLabel(this)), m_send(new QPushButton(tr("Send now"), this)),
       m_dismiss(new QPushButton(tr("Dismiss"), this))
 {
     setObjectName(QStringLiteral("attentionLine"));
@@ -53,5 +53,7 @@ void AttentionLine::display(const LogEntry* failure, bool canSend)
     if (!failure)
         return;
     m_text->setText(text(*failure));
+    // A screen reader meets the line as a named part of the editor, reading why first.
+    setAccessibleName(m_text->text());
     m_send->setEnabled(canSend);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "ui/style/GroupFrame.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ struct LogEntry;
 // The line at the top of the editor that says why its message is flagged (its latest send
 // failed or was missed) and offers to send it now or to dismiss the flag; it stays until the user
 // does one of them, or a later send succeeds.
-class AttentionLine : public QFrame {
+class AttentionLine : public GroupFrame {
     Q_OBJECT
 
 public:
