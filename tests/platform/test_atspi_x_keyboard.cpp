@@ -1,0 +1,120 @@
+// Group messages typed as XTest keys on the keyboard layouts people use, through the real send
+// procedure into the GTK chat fixture's keyboard-only composer: characters behind AltGr and
+// characters on no key arrive as asked, and the layout's keymap is as it was afterwards.
+// Runs inside tests/platform/a11y-session (its own X server, so the layouts touch nothing else).
+#include "ChatFixture.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/SystemClock.h"
+#include "whatsapp/native/WhatsAppSender.h"
+
+#include <QProcess>
+#include <QTest>
+#include <X11/keysym.h>
+#include <X11/Xlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Sent = QList<std::pair<QString, QString>>;
+
+// The server's whole keymap (key codes, types, symbols, actions), as xkbcomp writes it.
+QByteArray keymap()
+{
+    QProcess dump;
+    dump.start(u"xkbcomp"_s, {u"-xkb"_s, qEnvironmentVariable("DISPLAY"), u"-"_s});
+    dump.waitForFinished();
+    return dump.exitCode() == 0 ? dump.readAllStandardOutput() : QByteArray();
+}
+
+bool setLayout(const QString& layout)
+{
+    return QProcess::execute(u"setxkbmap"_s, {layout}) == 0;
+}
+
+// Gives every key code without symbols but `left` of them a symbol no text uses, as a layout
+// that fills most of the keyboard does: the rest is all there is to lend.
+void leaveSpareCodes(int left)
+{
+    Display* display = XOpenDisplay(nullptr);
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(low), high - low + 1, &perCode);
+    for (int code = low; code <= high; ++code) {
+        bool empty = true;
+        for (int level = 0; level < perCode; ++level)
+            empty = empty && map[(code - low) * perCode + level] == NoSymbol;
+        if (!empty)
+            continue;
+        if (left > 0) {
+            --left;
+            continue;
+        }
+        KeySym taken = XK_F35;
+        XChangeKeyboardMapping(display, code, 1, &taken, 1);
+    }
+    XFree(map);
+    XCloseDisplay(display);
+}
+
+const QString symbols = u"@ € { } [ ] \\ | ~ # ä ö ü ß é è ç à ù"_s;
+
+} // namespace
+
+class TestAtspiXKeyboard : public QObject {
+    Q_OBJECT
+
+    AtspiAccessibility m_accessibility;
+    WhatsAppSender m_sender{WhatsAppSender::whatsAppBundle, m_accessibility, SystemClock::shared()};
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(ChatFixture::registerLinkHandler());
+        m_accessibility.requestTrust();
+        QVERIFY(m_accessibility.isTrusted());
+    }
+
+    void cleanupTestCase() { setLayout(u"us"_s); }
+
+    void typesEveryLevelOfTheLayout_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("spareCodes");
+        QTest::addColumn<QString>("text");
+        const QString mixed = u"Mail an max@example.de: 12 € {a} [b] \\ | ~ #1\n"_s + symbols +
+                              u" 👋 Grüße, ça va? Äpfel"_s;
+        QTest::newRow("us") << u"us"_s << -1 << mixed;
+        // "@" and "€" are AltGr+Q and AltGr+E: the plain level types "q" and "e".
+        QTest::newRow("de") << u"de"_s << -1 << mixed;
+        // "@" is AltGr+à, "#" AltGr+3, the brackets AltGr on the digit row.
+        QTest::newRow("fr") << u"fr"_s << -1 << mixed;
+        // More different symbols to lend than spare codes: each is used again once its last
+        // character has arrived.
+        QTest::newRow("de, two spare codes") << u"de"_s << 2 << mixed + u" @€{}[]\\|~ßàéè"_s;
+    }
+
+    void typesEveryLevelOfTheLayout()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, spareCodes);
+        QFETCH(QString, text);
+        QVERIFY(setLayout(layout));
+        if (spareCodes >= 0)
+            leaveSpareCodes(spareCodes);
+        const QByteArray before = keymap();
+        QVERIFY(!before.isEmpty());
+
+        ChatFixture fixture({u"--chat"_s, u"Family"_s, u"--key-composer"_s});
+        QVERIFY(fixture.start(m_accessibility));
+        const std::optional<SendError> error = m_sender.send(text, std::nullopt, u"Family"_s);
+        QCOMPARE(error ? error->description() : u"sent"_s, u"sent"_s);
+        QCOMPARE(fixture.sent(), (Sent{{u"Family"_s, text}}));
+        QCOMPARE(keymap(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtspiXKeyboard)
+#include "test_atspi_x_keyboard.moc"
