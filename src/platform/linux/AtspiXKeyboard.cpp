@@ -1,9 +1,11 @@
 #include "platform/linux/AtspiXKeyboard.h"
 
 #include "platform/linux/Keysym.h"
+#include "platform/linux/XKeyLender.h"
+#include "platform/linux/XKeyTable.h"
 
 #include <chrono>
-#include <map>
+#include <optional>
 #include <QList>
 #include <thread>
 #include <vector>
@@ -156,22 +158,16 @@ void activate(Display* display, Window window)
 struct AtspiXKeyboard::State {
     Display* display = nullptr;
     bool opened = false;
-    // Key codes without symbols, lent to characters the keyboard map lacks. They are handed out
-    // in turn and kept mapped, since clients read the map when they handle the key, which may be
-    // after the next character has been typed.
-    std::vector<KeyCode> spare;
-    std::size_t nextSpare = 0;
-    std::map<KeySym, KeyCode> lent;
+    // The window last focused: where the keys go.
+    Window window = None;
+    std::unique_ptr<XKeyLender> lender;
 
     ~State()
     {
         if (!display)
             return;
         QuietErrors quiet;
-        for (const auto& [symbol, code] : lent) {
-            KeySym none = NoSymbol;
-            XChangeKeyboardMapping(display, code, 1, &none, 1);
-        }
+        lender.reset();
         XCloseDisplay(display);
     }
 
@@ -190,49 +186,27 @@ struct AtspiXKeyboard::State {
             display = nullptr;
         }
         if (display)
-            findSpareCodes();
+            lender = std::make_unique<XKeyLender>(display);
         return display;
     }
 
-    void findSpareCodes()
+    bool typeCharacter(const XKeyTable& keys, char32_t character)
     {
-        int low = 0;
-        int high = 0;
-        XDisplayKeycodes(display, &low, &high);
-        int perCode = 0;
-        KeySym* map = XGetKeyboardMapping(display, KeyCode(low), high - low + 1, &perCode);
-        if (!map)
-            return;
-        for (int code = high; code >= low; --code) {
-            bool empty = true;
-            for (int level = 0; level < perCode; ++level)
-                empty = empty && map[(code - low) * perCode + level] == NoSymbol;
-            if (empty)
-                spare.push_back(KeyCode(code));
+        if (character == U'\n') {
+            press(XKeysymToKeycode(display, XK_Return), true);
+            return true;
         }
-        XFree(map);
-    }
-
-    // The key code that types this symbol, and whether it needs Shift.
-    std::pair<KeyCode, bool> keyFor(KeySym symbol)
-    {
-        if (const auto found = lent.find(symbol); found != lent.end())
-            return {found->second, false};
-        if (const KeyCode code = XKeysymToKeycode(display, symbol)) {
-            const bool plain = XkbKeycodeToKeysym(display, code, 0, 0) == symbol;
-            return {code, !plain && XkbKeycodeToKeysym(display, code, 0, 1) == symbol};
+        const KeySym symbol = Keysym::of(character);
+        if (const std::optional<XKeyTable::Key> key = keys.find(symbol)) {
+            press(key->code, key->shift);
+            return true;
         }
-        if (spare.empty())
-            return {0, false};
-        const KeyCode code = spare[nextSpare++ % spare.size()];
-        std::erase_if(lent, [code](const auto& entry) { return entry.second == code; });
-        KeySym both[2] = {symbol, symbol};
-        XChangeKeyboardMapping(display, code, 2, both, 1);
-        XSync(display, False);
-        lent[symbol] = code;
-        // Clients learn of the new map from the notification that precedes the key.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return {code, false};
+        const KeyCode lent = lender->lend(symbol);
+        if (lent == 0)
+            return false;
+        press(lent, false);
+        lender->pressed();
+        return true;
     }
 
     void press(KeyCode code, bool shift)
@@ -261,6 +235,7 @@ bool AtspiXKeyboard::focusWindowOf(qint32 pid)
     const Window window = windowOf(display, pid);
     if (window == None)
         return false;
+    m_state->window = window;
     if (hasFocus(display, window))
         return true;
     activate(display, window);
@@ -280,17 +255,17 @@ bool AtspiXKeyboard::type(qint32 pid, const QString& text)
     if (!focusWindowOf(pid))
         return false;
     QuietErrors quiet;
+    // Read for each text: the user may have switched layouts since the last.
+    const XKeyTable keys = XKeyTable::read(m_state->display);
+    m_state->lender->begin(m_state->window, keys.spareCodes());
+    bool typed = true;
     for (char32_t character : text.toUcs4()) {
-        if (character == U'\n') {
-            m_state->press(XKeysymToKeycode(m_state->display, XK_Return), true);
-            continue;
-        }
-        const auto [code, shift] = m_state->keyFor(Keysym::of(character));
-        if (code == 0)
-            return false;
-        m_state->press(code, shift);
+        typed = m_state->typeCharacter(keys, character);
+        if (!typed)
+            break;
     }
-    return true;
+    m_state->lender->giveBack();
+    return typed;
 }
 
 bool AtspiXKeyboard::has(char32_t character)
@@ -300,8 +275,7 @@ bool AtspiXKeyboard::has(char32_t character)
         return false;
     if (character == U'\n')
         return true;
-    const KeySym symbol = Keysym::of(character);
-    return !m_state->lent.contains(symbol) && XKeysymToKeycode(display, symbol) != 0;
+    return XKeyTable::read(display).find(Keysym::of(character)).has_value();
 }
 
 bool AtspiXKeyboard::pressReturn(qint32 pid, bool shift)

@@ -7,8 +7,9 @@
 // inserted text. Key events from XTest go to whatever window has the input focus, so the
 // target's own window is focused first (through the window manager when there is one) and
 // nothing is typed unless the focus is seen to arrive there: keys must never land in another
-// application. Characters the keyboard map lacks are typed through a spare key code mapped to
-// them for the moment. Works for X11 clients (and XWayland ones).
+// application. Characters the layout types plainly or with Shift are typed so; the others (on
+// no key, or behind AltGr, whose modifier differs between layouts) through a spare key code
+// mapped to them for the moment (XKeyLender). Works for X11 clients (and XWayland ones).
 class AtspiXKeyboard {
 public:
     AtspiXKeyboard();
@@ -19,7 +20,7 @@ public:
     // Types the text into the process's window; a line feed is Shift+Return. False when there
     // is no X server, no XTest, or no window of that process to focus.
     bool type(qint32 pid, const QString& text);
-    // Whether the keyboard map has a key of its own for the character.
+    // Whether the layout types the character with a key of its own, plainly or with Shift.
     bool has(char32_t character);
     // Presses Return (with Shift, a line break) in the process's window.
     bool pressReturn(qint32 pid, bool shift);
