@@ -6,58 +6,15 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/SystemClock.h"
 #include "whatsapp/native/WhatsAppSender.h"
+#include "XLayout.h"
 
-#include <QProcess>
 #include <QTest>
-#include <X11/keysym.h>
-#include <X11/Xlib.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using Sent = QList<std::pair<QString, QString>>;
-
-// The server's whole keymap (key codes, types, symbols, actions), as xkbcomp writes it.
-QByteArray keymap()
-{
-    QProcess dump;
-    dump.start(u"xkbcomp"_s, {u"-xkb"_s, qEnvironmentVariable("DISPLAY"), u"-"_s});
-    dump.waitForFinished();
-    return dump.exitCode() == 0 ? dump.readAllStandardOutput() : QByteArray();
-}
-
-bool setLayout(const QString& layout)
-{
-    return QProcess::execute(u"setxkbmap"_s, {layout}) == 0;
-}
-
-// Gives every key code without symbols but `left` of them a symbol no text uses, as a layout
-// that fills most of the keyboard does: the rest is all there is to lend.
-void leaveSpareCodes(int left)
-{
-    Display* display = XOpenDisplay(nullptr);
-    int low = 0;
-    int high = 0;
-    XDisplayKeycodes(display, &low, &high);
-    int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(display, KeyCode(low), high - low + 1, &perCode);
-    for (int code = low; code <= high; ++code) {
-        bool empty = true;
-        for (int level = 0; level < perCode; ++level)
-            empty = empty && map[(code - low) * perCode + level] == NoSymbol;
-        if (!empty)
-            continue;
-        if (left > 0) {
-            --left;
-            continue;
-        }
-        KeySym taken = XK_F35;
-        XChangeKeyboardMapping(display, code, 1, &taken, 1);
-    }
-    XFree(map);
-    XCloseDisplay(display);
-}
 
 const QString symbols = u"@ € { } [ ] \\ | ~ # ä ö ü ß é è ç à ù"_s;
 
@@ -77,7 +34,7 @@ private Q_SLOTS:
         QVERIFY(m_accessibility.isTrusted());
     }
 
-    void cleanupTestCase() { setLayout(u"us"_s); }
+    void cleanupTestCase() { XLayout::set(u"us"_s); }
 
     void typesEveryLevelOfTheLayout_data()
     {
@@ -101,10 +58,10 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         QFETCH(int, spareCodes);
         QFETCH(QString, text);
-        QVERIFY(setLayout(layout));
+        QVERIFY(XLayout::set(layout));
         if (spareCodes >= 0)
-            leaveSpareCodes(spareCodes);
-        const QByteArray before = keymap();
+            XLayout::leaveSpareCodes(spareCodes);
+        const QByteArray before = XLayout::keymap();
         QVERIFY(!before.isEmpty());
 
         ChatFixture fixture({u"--chat"_s, u"Family"_s, u"--key-composer"_s});
@@ -112,7 +69,7 @@ private Q_SLOTS:
         const std::optional<SendError> error = m_sender.send(text, std::nullopt, u"Family"_s);
         QCOMPARE(error ? error->description() : u"sent"_s, u"sent"_s);
         QCOMPARE(fixture.sent(), (Sent{{u"Family"_s, text}}));
-        QCOMPARE(keymap(), before);
+        QCOMPARE(XLayout::keymap(), before);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "WebFixture.h"
 #include "whatsapp/native/WhatsAppSender.h"
 #include "whatsapp/web/WhatsAppWebSender.h"
+#include "XLayout.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -107,6 +108,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             fixture.sent(),
             (Sent{{u"Family"_s, meeting}, {u"Büro Team 🎂"_s, agenda}, {person, birthday}}), 10000);
+    }
+
+    // On a German layout "@" and "€" are AltGr+Q and AltGr+E, the braces AltGr on the digit row;
+    // the rest of the text's symbols are on no key. The layout is as it was afterwards.
+    void typesBehindAltGrOnAGermanLayout()
+    {
+        QVERIFY(XLayout::set(u"de"_s));
+        const QByteArray layout = XLayout::keymap();
+        WebFixture fixture(browser(), page());
+        QVERIFY(fixture.start(m_accessibility));
+        WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
+        const QString text = u"max@example.de: 12 € {a} [b] \\ | ~ # ä ö ü ß é è ç à ù 👋"_s;
+        const QString result = outcome(sender, text, std::nullopt, u"Family"_s);
+        const QByteArray after = XLayout::keymap();
+        XLayout::set(u"us"_s);
+        QCOMPARE(result, u"sent"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent(), (Sent{{u"Family"_s, text}}), 10000);
+        QCOMPARE(after, layout);
     }
 
     void failsClearly_data()
