@@ -37,8 +37,8 @@ void sendThousandCharacters(benchmark::State& state, const QString& piece)
     WhatsAppSender sender(WhatsAppSender::whatsAppBundle, accessibility, SystemClock::shared());
     const QString text = repeated(piece);
     for (auto _ : state) {
-        ChatFixture fixture({QStringLiteral("--chat"), QStringLiteral("Family"),
-                             QStringLiteral("--key-composer")});
+        ChatFixture fixture(
+            {QStringLiteral("--chat"), QStringLiteral("Family"), QStringLiteral("--key-composer")});
         if (!fixture.start(accessibility))
             state.SkipWithError("The chat fixture did not start");
         const auto start = std::chrono::steady_clock::now();

@@ -2,13 +2,22 @@
 
 #include <QProcess>
 #include <X11/keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace XLayout {
 
-bool set(const QString& layout)
+bool set(const QString& layouts, int group)
 {
-    return QProcess::execute(QStringLiteral("setxkbmap"), {layout}) == 0;
+    if (QProcess::execute(QStringLiteral("setxkbmap"), {layouts}) != 0)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const bool locked = XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return locked;
 }
 
 QByteArray keymap()

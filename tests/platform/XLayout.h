@@ -7,7 +7,9 @@
 // user sets it.
 namespace XLayout {
 
-bool set(const QString& layout);
+// `layouts` as setxkbmap takes them ("us,de"), with the group of index `group` locked: the
+// one the keys type in.
+bool set(const QString& layouts, int group = 0);
 // The server's whole keymap (key codes, types, symbols, actions), as xkbcomp writes it.
 QByteArray keymap();
 // Gives every key code without symbols but `left` of them a symbol no text uses, as a layout

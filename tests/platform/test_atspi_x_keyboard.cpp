@@ -38,27 +38,31 @@ private Q_SLOTS:
 
     void typesEveryLevelOfTheLayout_data()
     {
-        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("layouts");
+        QTest::addColumn<int>("group");
         QTest::addColumn<int>("spareCodes");
         QTest::addColumn<QString>("text");
         const QString mixed = u"Mail an max@example.de: 12 € {a} [b] \\ | ~ #1\n"_s + symbols +
                               u" 👋 Grüße, ça va? Äpfel"_s;
-        QTest::newRow("us") << u"us"_s << -1 << mixed;
+        QTest::newRow("us") << u"us"_s << 0 << -1 << mixed;
         // "@" and "€" are AltGr+Q and AltGr+E: the plain level types "q" and "e".
-        QTest::newRow("de") << u"de"_s << -1 << mixed;
+        QTest::newRow("de") << u"de"_s << 0 << -1 << mixed;
         // "@" is AltGr+à, "#" AltGr+3, the brackets AltGr on the digit row.
-        QTest::newRow("fr") << u"fr"_s << -1 << mixed;
+        QTest::newRow("fr") << u"fr"_s << 0 << -1 << mixed;
+        // The keys type in the active group: US's Shift+2 ("@") is '"' there.
+        QTest::newRow("us and de, de active") << u"us,de"_s << 1 << -1 << mixed;
         // More different symbols to lend than spare codes: each is used again once its last
         // character has arrived.
-        QTest::newRow("de, two spare codes") << u"de"_s << 2 << mixed + u" @€{}[]\\|~ßàéè"_s;
+        QTest::newRow("de, two spare codes") << u"de"_s << 0 << 2 << mixed + u" @€{}[]\\|~ßàéè"_s;
     }
 
     void typesEveryLevelOfTheLayout()
     {
-        QFETCH(QString, layout);
+        QFETCH(QString, layouts);
+        QFETCH(int, group);
         QFETCH(int, spareCodes);
         QFETCH(QString, text);
-        QVERIFY(XLayout::set(layout));
+        QVERIFY(XLayout::set(layouts, group));
         if (spareCodes >= 0)
             XLayout::leaveSpareCodes(spareCodes);
         const QByteArray before = XLayout::keymap();

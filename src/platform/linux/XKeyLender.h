@@ -17,7 +17,8 @@ public:
     XKeyLender(const XKeyLender&) = delete;
     XKeyLender& operator=(const XKeyLender&) = delete;
 
-    // Starts a text for `window` with the codes that are spare now.
+    // Starts a text for `window` with the codes that are spare now, lowest first (the highest
+    // are lent first).
     void begin(Window window, std::vector<KeyCode> spare);
     // The code that types the symbol, lent now if it is not yet; 0 when there is none to lend.
     KeyCode lend(KeySym symbol);

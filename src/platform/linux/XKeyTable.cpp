@@ -40,8 +40,8 @@ XKeyTable XKeyTable::read(Display* display)
             table.m_keys.try_emplace(symbol, Key{KeyCode(code), shift});
         }
     }
-    // From the top, where spare codes usually are, as far from real keys as can be.
-    for (int code = xkb->max_key_code; code >= xkb->min_key_code; --code) {
+    // Ascending: they are lent from the top, as far from the real keys as can be.
+    for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
         if (withoutSymbols(xkb, KeyCode(code)))
             table.m_spare.push_back(KeyCode(code));
     }

@@ -21,6 +21,7 @@ public:
     static XKeyTable read(Display* display);
 
     std::optional<Key> find(KeySym symbol) const;
+    // Lowest first.
     const std::vector<KeyCode>& spareCodes() const { return m_spare; }
 
 private:
