@@ -27,9 +27,22 @@ char32_t codePointBefore(QStringView text, qsizetype i)
     return c.unicode();
 }
 
-int clusterBreak(char32_t c)
+// No character below the combining marks joins a cluster with its neighbour: the delimiters,
+// quotes and letters of most files skip ICU's lookup.
+constexpr char32_t firstJoining = 0x300;
+
+bool prepends(char32_t c)
 {
-    return u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return c >= firstJoining &&
+           u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_PREPEND;
+}
+
+bool extendsBefore(char32_t c)
+{
+    if (c < firstJoining)
+        return false;
+    const int kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK;
 }
 
 bool isSpace(QChar c)
@@ -41,12 +54,9 @@ bool isSpace(QChar c)
 
 bool whole(QStringView text, qsizetype from, qsizetype to)
 {
-    if (from > 0 && clusterBreak(codePointBefore(text, from)) == U_GCB_PREPEND)
+    if (from > 0 && prepends(codePointBefore(text, from)))
         return false;
-    if (to == text.size())
-        return true;
-    const int next = clusterBreak(codePointAt(text, to));
-    return next != U_GCB_EXTEND && next != U_GCB_ZWJ && next != U_GCB_SPACING_MARK;
+    return to == text.size() || !extendsBefore(codePointAt(text, to));
 }
 
 qsizetype end(QStringView text, qsizetype count)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace ListImport {
 
@@ -363,15 +364,45 @@ PlannedMessage Preview::message(qsizetype row) const
     return message;
 }
 
+QList<PlannedMessage> Preview::messages(std::span<const qsizetype> rows) const
+{
+    QList<PlannedMessage> built;
+    built.reserve(qsizetype(rows.size()));
+    for (const qsizetype row : rows)
+        built.append(message(row));
+    return built;
+}
+
 QList<PlannedMessage> Preview::checkedMessages() const
 {
-    QList<PlannedMessage> messages;
-    messages.reserve(m_checkedCount);
+    std::vector<qsizetype> rows;
+    rows.reserve(size_t(m_checkedCount));
     for (qsizetype row = 0; row < rowCount(); ++row) {
         if (checked(row))
-            messages.append(message(row));
+            rows.push_back(row);
     }
-    return messages;
+    // Each message reads its row again and places its dates, which is most of a large import's
+    // time: the rows are built in parts on every core and joined in the file's order.
+    constexpr size_t rowsPerPart = 5'000;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::clamp<size_t>(rows.size() / rowsPerPart, 1, cores);
+    const std::span<const qsizetype> all(rows);
+    const auto part = [&all, parts](size_t i) {
+        return all.subspan(all.size() * i / parts,
+                           all.size() * (i + 1) / parts - all.size() * i / parts);
+    };
+    std::vector<QList<PlannedMessage>> built(parts);
+    {
+        std::vector<std::jthread> others;
+        for (size_t i = 1; i < parts; ++i)
+            others.emplace_back([this, &built, &part, i] { built[i] = messages(part(i)); });
+        built[0] = messages(part(0));
+    }
+    QList<PlannedMessage> joined;
+    joined.reserve(qsizetype(rows.size()));
+    for (QList<PlannedMessage>& some : built)
+        joined.append(std::move(some));
+    return joined;
 }
 
 } // namespace ListImport

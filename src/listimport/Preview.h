@@ -12,6 +12,7 @@
 #include <optional>
 #include <QSet>
 #include <QString>
+#include <span>
 #include <vector>
 
 namespace ListImport {
@@ -103,6 +104,7 @@ public:
     QList<PlannedMessage> checkedMessages() const;
 
 private:
+    QList<PlannedMessage> messages(std::span<const qsizetype> rows) const;
     // A row's state in two bytes, for lists of millions of rows: its problems in the low byte,
     // and the user's tick above them.
     static constexpr std::uint16_t problemBits = 0xFF;

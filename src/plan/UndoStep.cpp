@@ -114,6 +114,8 @@ UndoStep UndoStep::between(const QList<PlannedMessage>& was, const QList<Planned
     wasAt.reserve(was.size());
     for (qsizetype i = 0; i < was.size(); ++i)
         wasAt.insert(was[i].id, i);
+    // Messages added at once (an import) are all on the `after` side: room for them up front.
+    step.after.reserve(std::max<qsizetype>(0, is.size() - was.size()));
     // The messages still there and unchanged; every other one of `was` is on the `before` side.
     QSet<QUuid> same;
     for (qsizetype j = 0; j < is.size(); ++j) {

@@ -2,8 +2,9 @@
 
 #include "model/Unchanged.h"
 
-void EncodingCache::begin()
+void EncodingCache::begin(qsizetype messages)
 {
+    m_entries.reserve(messages);
     ++m_round;
     m_reused = 0;
 }

@@ -12,8 +12,8 @@
 // fresh encoding would give.
 class EncodingCache {
 public:
-    // Starts one encoding of the plan.
-    void begin();
+    // Starts one encoding of a plan of `messages` messages.
+    void begin(qsizetype messages);
     // The form remembered for `message`, or null when it changed or was never encoded.
     const QByteArray* find(const PlannedMessage& message);
     void remember(const PlannedMessage& message, QByteArray bytes);

@@ -357,6 +357,18 @@ bool encodeInto(const Saved& saved, QByteArray& bytes, EncodingCache* cache)
     }
 }
 
+// A plan that grew by many messages at once (an import) gets its room up front: growing by
+// doubling would copy what is already written, and touch fresh memory, a dozen times over.
+void makeRoom(QByteArray& bytes, qsizetype encoded, qsizetype messages)
+{
+    constexpr qsizetype typicalMessage = 512;
+    const qsizetype added = messages - encoded;
+    if (added <= 0)
+        return;
+    const qsizetype perMessage = encoded > 0 ? bytes.size() / encoded : typicalMessage;
+    bytes.reserve(bytes.size() + added * std::max(perMessage, typicalMessage / 4));
+}
+
 } // namespace
 
 bool encode(const Saved& saved, QByteArray& bytes)
@@ -366,7 +378,8 @@ bool encode(const Saved& saved, QByteArray& bytes)
 
 bool encode(const Saved& saved, QByteArray& bytes, EncodingCache& cache)
 {
-    cache.begin();
+    makeRoom(bytes, cache.size(), saved.messages.size());
+    cache.begin(saved.messages.size());
     const bool encoded = encodeInto(saved, bytes, &cache);
     cache.finish(saved.messages.size());
     return encoded;

@@ -448,6 +448,28 @@ private Q_SLOTS:
         QCOMPARE(m.recipients[0].name, u"Ann Marie de Vries"_s);
         QCOMPARE(m.text, u"Hi\nthere"_s); // the message keeps its lines
     }
+
+    // A large list is built in parts at once: every ticked row comes in once, in the file's
+    // order, with its own number and a message id of its own; unticked rows stay out.
+    void aLargeListKeepsItsOrder()
+    {
+        constexpr int rows = 23'456;
+        QString text = u"Name,Phone,Message\n"_s;
+        for (int i = 0; i < rows; ++i)
+            text += u"P%1,+31 6 %2,Hi %1\n"_s.arg(i).arg(10'000'000 + i);
+        Preview preview(std::make_shared<ListImport::Table>(text), ams, now, {});
+        preview.setChecked(7, false);
+        const QList<PlannedMessage> made = preview.checkedMessages();
+        QCOMPARE(made.size(), rows - 1);
+        QSet<QUuid> ids;
+        for (qsizetype at = 0; at < made.size(); ++at) {
+            const int row = int(at < 7 ? at : at + 1);
+            QCOMPARE(made[at].title, u"P%1"_s.arg(row));
+            QCOMPARE(made[at].text, u"Hi %1"_s.arg(row));
+            ids.insert(made[at].id);
+        }
+        QCOMPARE(ids.size(), made.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPreview)
