@@ -174,14 +174,19 @@ std::pair<QHash<QString, int>, QString> trayMenu(const QString& item)
              {u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
     if (menuPath.type() != QDBusMessage::ReplyMessage)
         return {};
-    const QString path =
-        menuPath.arguments().front().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
-    const QDBusMessage layout = call(item, path, u"com.canonical.dbusmenu"_s, u"GetLayout"_s,
-                                     {0, -1, QStringList{}});
+    const QString path = menuPath.arguments()
+                             .front()
+                             .value<QDBusVariant>()
+                             .variant()
+                             .value<QDBusObjectPath>()
+                             .path();
+    const QDBusMessage layout =
+        call(item, path, u"com.canonical.dbusmenu"_s, u"GetLayout"_s, {0, -1, QStringList{}});
     if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2)
         return {};
     QHash<QString, int> entries;
-    for (const MenuEntry& entry : readEntry(layout.arguments().at(1).value<QDBusArgument>()).children)
+    for (const MenuEntry& entry :
+         readEntry(layout.arguments().at(1).value<QDBusArgument>()).children)
         entries.insert(entry.properties.value(u"label"_s).toString(), entry.id);
     return {entries, path};
 }
@@ -332,8 +337,8 @@ private Q_SLOTS:
         QProcessEnvironment launched;
         launched.insert(u"XDG_ACTIVATION_TOKEN"_s, u"qv-launcher-token-4711"_s);
         QCOMPARE(AppRun::startAgain(app.dataFolder(), launched), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            app.errors().contains(".activate(\"qv-launcher-token-4711\""), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(".activate(\"qv-launcher-token-4711\""),
+                                 20000);
     }
 };
 
