@@ -277,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(app.running());
     }
 
-    // The user allows typing from the app's window while there; the group message due a minute
+    // The user allows typing from the app's window while there; the group message due a while
     // later goes out with no second dialog.
     void sendsToAGroup()
     {
@@ -289,7 +289,7 @@ private Q_SLOTS:
         UserInput user;
         AppRun app;
         PlannedMessage message = dueNow({group()}, layoutText);
-        message.start = SystemClock::shared().now() + 60.0;
+        message.start = SystemClock::shared().now() + 150.0;
         QVERIFY(app.start(message, fixture.address(), {}));
 
         ElementRef allow;
@@ -298,8 +298,11 @@ private Q_SLOTS:
                                               u"AXButton"_s, u"Allow Typing for Group Messages"_s),
                                  20000);
         accessibility.perform(allow, u"AXPress"_s);
-        bool answered = false;
-        QTRY_VERIFY_WITH_TIMEOUT(answered = answerDialog(accessibility, user), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
+        // The dialog opens behind the app's window without the focus: the user clicks it (mutter
+        // puts it in the middle of the screen).
+        QVERIFY(user.click(640, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility, user), 60000);
         // Allowed: the banner goes.
         QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
         // The user closes the window (the app keeps running) and goes to the browser.

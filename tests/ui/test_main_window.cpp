@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("Wayland, refused earlier")
             << TypingConsent::refused << true << false << true << true << u"Typing: refused"_qs;
         QTest::newRow("Wayland, allowed") << TypingConsent::allowed << true << false << false
-                                          << true << u"Typing: allowed until you log out"_qs;
+                                          << true << u"Typing: allowed while the app runs"_qs;
         QTest::newRow("Wayland, only people planned")
             << TypingConsent::notYet << false << false << false << true
             << u"Typing: not allowed yet"_qs;
@@ -185,7 +185,7 @@ private Q_SLOTS:
         allow->trigger();
         f.accessibility.answerTyping(TypingConsent::allowed);
         QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(),
-                 u"Typing: allowed until you log out"_qs);
+                 u"Typing: allowed while the app runs"_qs);
         QVERIFY(!allow->isEnabled());
         QVERIFY(!banner->isVisible());
         // A second window shares the answer.

@@ -32,7 +32,7 @@ QString shortState(TypingConsent consent)
     switch (consent) {
     case TypingConsent::notNeeded:
     case TypingConsent::allowed:
-        return QCoreApplication::translate("TypingAction", "Typing: allowed until you log out");
+        return QCoreApplication::translate("TypingAction", "Typing: allowed while the app runs");
     case TypingConsent::notYet:
         return QCoreApplication::translate("TypingAction", "Typing: not allowed yet");
     case TypingConsent::asking:
