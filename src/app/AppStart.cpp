@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Translations.h"
 #include "model/Calendar.h"
+#include "plan/TypingPermission.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LogindKeepAwake.h"
@@ -20,6 +21,9 @@
 namespace AppStart {
 
 namespace {
+
+// What a Wayland launcher hands the program it starts, so that its window may come forward.
+const char* const activationVariable = "XDG_ACTIVATION_TOKEN";
 
 void complain(const QString& text)
 {
@@ -36,7 +40,7 @@ std::optional<int> yieldToRunning(SingleInstance& instance, const QString& folde
     case SingleInstance::Claim::anotherRuns: {
         const auto request =
             newMessage ? SingleInstance::Request::newMessage : SingleInstance::Request::show;
-        if (instance.handOver(request))
+        if (instance.handOver(request, qEnvironmentVariable(activationVariable)))
             return 0;
         complain(QCoreApplication::translate("AppStart",
                                              "Quillon Vanta is already running with the plan in "
@@ -53,6 +57,13 @@ std::optional<int> yieldToRunning(SingleInstance& instance, const QString& folde
         return 1;
     }
     return 1;
+}
+
+// Where Qt's Wayland plugin reads the token it activates a window with (and then drops it).
+void takeActivation(const QString& token)
+{
+    if (!token.isEmpty())
+        qputenv(activationVariable, token.toLatin1());
 }
 
 } // namespace
@@ -105,10 +116,18 @@ int run(int argc, char* argv[], const WindowOpened& opened)
     platform.desktop = &desktop;
 
     QuillonVantaApp app(platform, arguments, folder);
+    // A yes the desktop remembered is taken up at once: the sends to come need its session.
+    TypingPermission::of(app.planner()).restore();
     desktop.setBringToFront([&app] { app.showWindow(); });
-    QObject::connect(&instance, &SingleInstance::showRequested, &app, &QuillonVantaApp::showWindow);
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, [&app](const QString& token) {
+        takeActivation(token);
+        app.showWindow();
+    });
     QObject::connect(&instance, &SingleInstance::newMessageRequested, &app,
-                     &QuillonVantaApp::newMessage);
+                     [&app](const QString& token) {
+                         takeActivation(token);
+                         app.newMessage();
+                     });
     // Started at login: the planner runs, the window waits until the app is opened. A new
     // message asked for at the same time still opens it.
     if (arguments.contains(LinuxDesktop::backgroundArgument) && !newMessage)

@@ -23,9 +23,19 @@
 
 namespace {
 
-// One line per connection.
-const QByteArray showRequest = QByteArrayLiteral("show\n");
-const QByteArray newMessageRequest = QByteArrayLiteral("new-message\n");
+// One line per connection: the request, then the launcher's activation token when there is one
+// ("show <token>\n").
+const QByteArray showRequest = QByteArrayLiteral("show");
+const QByteArray newMessageRequest = QByteArrayLiteral("new-message");
+// Room for the request and a token (a compositor's tokens are far shorter).
+constexpr qint64 longestLine = 512;
+
+// A token is passed on only as the protocol allows it: printable, without spaces.
+bool plainToken(const QByteArray& token)
+{
+    return token.size() < longestLine - newMessageRequest.size() - 2 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
 
 // XDG_RUNTIME_DIR when it names an absolute folder that exists, as the XDG rules ask.
 std::optional<QString> runtimeFolder()
@@ -231,23 +241,38 @@ void SingleInstance::accept()
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > newMessageRequest.size())
+                if (socket->bytesAvailable() > longestLine)
                     socket->abort();
                 return;
             }
-            const QByteArray line = socket->readLine(64);
-            if (line == showRequest)
-                Q_EMIT showRequested();
-            else if (line == newMessageRequest)
-                Q_EMIT newMessageRequested();
+            request(socket->readLine(longestLine + 1));
             socket->disconnectFromServer();
         });
     }
 }
 
-bool SingleInstance::handOver(Request request)
+void SingleInstance::request(const QByteArray& line)
 {
-    const QByteArray& line = request == Request::newMessage ? newMessageRequest : showRequest;
+    if (!line.endsWith('\n'))
+        return;
+    const QList<QByteArray> words = line.chopped(1).split(' ');
+    if (words.size() > 2 || (words.size() == 2 && !plainToken(words.at(1))))
+        return;
+    const QString token = words.size() == 2 ? QString::fromLatin1(words.at(1)) : QString();
+    if (words.front() == showRequest)
+        Q_EMIT showRequested(token);
+    else if (words.front() == newMessageRequest)
+        Q_EMIT newMessageRequested(token);
+}
+
+bool SingleInstance::handOver(Request request, const QString& activationToken)
+{
+    QByteArray line = request == Request::newMessage ? newMessageRequest : showRequest;
+    // A token that could not travel whole is left out: the window then shows without it.
+    const QByteArray token = activationToken.toLatin1();
+    if (!token.isEmpty() && plainToken(token))
+        line += ' ' + token;
+    line += '\n';
     // The first instance may still be starting up between taking its locks and listening.
     constexpr int attempts = 20;
     for (int attempt = 0; attempt < attempts; ++attempt) {

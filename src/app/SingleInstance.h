@@ -45,8 +45,10 @@ public:
     Claim claim();
     // Why the claim was unsure.
     const std::optional<QString>& problem() const { return m_problem; }
-    // Passes the request to the running instance; false when it could not be reached.
-    bool handOver(Request request = Request::show);
+    // Passes the request to the running instance; false when it could not be reached. The
+    // launcher's activation token (XDG_ACTIVATION_TOKEN on Wayland), when given, goes with it:
+    // a Wayland compositor lets the running instance's window to the front only with it.
+    bool handOver(Request request = Request::show, const QString& activationToken = {});
 
     // Whether an instance over `folder` accepts a connection.
     static bool reachable(const QString& folder);
@@ -55,8 +57,9 @@ public:
     static QString keyOf(const QString& folder);
 
 Q_SIGNALS:
-    void showRequested();
-    void newMessageRequested();
+    // `activationToken`: the later start's, empty when its launcher gave none.
+    void showRequested(const QString& activationToken);
+    void newMessageRequested(const QString& activationToken);
 
 private:
     // Where lock files may live, in the order every start takes them.
@@ -66,6 +69,7 @@ private:
     Claim listen();
     void release();
     void accept();
+    void request(const QByteArray& line);
 
     QString m_folder;
     QString m_key;

@@ -37,8 +37,12 @@ struct KeyEvent {
 // Why keys for a process did not go out when post() said so: the session can type none (an X
 // server's XTest is missing, the desktop offers no keyboard), the target's window was not the
 // active one (Wayland delivers keys to whatever window is), or the user declined the desktop's
-// request to type.
-enum class KeyRefusal { noKeyboard, notInFront, notAllowed };
+// request to type, or had not been asked yet (a send never raises the desktop's dialog itself).
+enum class KeyRefusal { noKeyboard, notInFront, notAllowed, notAllowedYet };
+
+// Whether the desktop lets this app type into other windows: it needs no consent (X11), or it
+// asks the user (Wayland's portal) and the answer is not asked for yet, pending, yes or no.
+enum class TypingConsent { notNeeded, notYet, asking, allowed, refused };
 
 // A web page as the browser showing it publishes it on the accessibility bus.
 struct WebDocument {
@@ -110,6 +114,18 @@ public:
     // Whether synthetic keys go to whichever window is active (Wayland), so that typing needs the
     // target in front, rather than to the target's own window.
     virtual bool keysGoToActiveWindow() { return false; }
+    // Where the desktop asks before the app may type (group messages): what it answered so far.
+    virtual TypingConsent typingConsent() { return TypingConsent::notNeeded; }
+    // Whether the desktop remembered an earlier yes, so that asking again may need no dialog.
+    virtual bool typingRemembered() { return false; }
+    // Asks the desktop now, while the user is there (its dialog may show); the consent is kept
+    // for the life of the process. `answer` runs on the thread of `context` once the desktop has
+    // answered, and never after `context` is gone.
+    virtual void allowTyping(QObject* context, std::function<void(TypingConsent)> answer)
+    {
+        Q_UNUSED(context);
+        answer(typingConsent());
+    }
 
     // Opens a link in the application registered for its scheme without bringing it forward;
     // waits up to `timeoutSeconds` for the open to complete. The outcome is not reported.

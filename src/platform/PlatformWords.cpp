@@ -19,6 +19,18 @@ QString groupNeedsFront()
                           "message.");
 }
 
+QString typingNotAllowedYet()
+{
+    return QStringLiteral("Not sent: allow typing for group messages in the WhatsApp menu first. "
+                          "Nothing was typed.");
+}
+
+QString typingNotAllowedAhead()
+{
+    return QStringLiteral("Typing for group messages is not allowed yet: choose Allow Typing for "
+                          "Group Messages in the WhatsApp menu.");
+}
+
 QString screenIsLocked()
 {
     return QStringLiteral("The screen is locked. Sending needs the computer awake and unlocked.");

@@ -14,6 +14,10 @@ QString screenWasLocked();
 QString screenIsLocked();
 // Ahead of a group message on a desktop that types only into the active window.
 QString groupNeedsFront();
+// A group message on a desktop that asks before an app may type, not asked yet this session.
+QString typingNotAllowedYet();
+// The same ahead of a send.
+QString typingNotAllowedAhead();
 QString accessibilityOff();
 // Followed by the missed occurrence's date and time.
 QString missedPrefix();

@@ -26,6 +26,9 @@ std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const
     }
     if (accessibility.screenLocked())
         return PlatformWords::screenIsLocked();
+    const TypingConsent consent = accessibility.typingConsent();
+    if (toGroup && consent != TypingConsent::notNeeded && consent != TypingConsent::allowed)
+        return PlatformWords::typingNotAllowedAhead();
     if (toGroup && accessibility.keysGoToActiveWindow())
         return PlatformWords::groupNeedsFront();
     return std::nullopt;

@@ -63,6 +63,8 @@ QString SendError::description() const
         return QStringLiteral("Not sent: typing into the browser was not allowed (the desktop "
                               "asks when a group message first needs keys, and nobody answered "
                               "yes). Nothing was typed.");
+    case Kind::keysNotAllowedYet:
+        return PlatformWords::typingNotAllowedYet();
     case Kind::quit:
         return QStringLiteral("Not sent: the app was quit during this send.");
     }

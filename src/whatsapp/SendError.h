@@ -30,6 +30,8 @@ struct SendError {
         noKeys,
         notInFront,
         keysNotAllowed,
+        // The desktop was not asked yet: a send never raises its dialog.
+        keysNotAllowedYet,
         // The app was quit before Send was pressed.
         quit,
     };
@@ -68,9 +70,10 @@ struct SendError {
     static SendError noKeys() { return {Kind::noKeys, {}}; }
     static SendError keysRefused(KeyRefusal why)
     {
-        return {why == KeyRefusal::notInFront   ? Kind::notInFront
-                : why == KeyRefusal::notAllowed ? Kind::keysNotAllowed
-                                                : Kind::noKeys,
+        return {why == KeyRefusal::notInFront      ? Kind::notInFront
+                : why == KeyRefusal::notAllowed    ? Kind::keysNotAllowed
+                : why == KeyRefusal::notAllowedYet ? Kind::keysNotAllowedYet
+                                                   : Kind::noKeys,
                 {}};
     }
     static SendError quit() { return {Kind::quit, {}}; }

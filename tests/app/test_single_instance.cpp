@@ -107,6 +107,19 @@ private Q_SLOTS:
         QVERIFY(second.handOver(SingleInstance::Request::newMessage));
         QTRY_COMPARE(newMessage.count(), 1);
         QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.last().front().toString(), QString());
+
+        // The launcher's activation token travels with the request (Wayland lets the first
+        // window forward only with it); one that cannot travel whole leaves the request plain.
+        QVERIFY(second.handOver(SingleInstance::Request::show, u"gnome-shell/42_7:0x1f"_qs));
+        QTRY_COMPARE(shown.count(), 2);
+        QCOMPARE(shown.last().front().toString(), u"gnome-shell/42_7:0x1f"_qs);
+        QVERIFY(second.handOver(SingleInstance::Request::newMessage, u"two words"_qs));
+        QTRY_COMPARE(newMessage.count(), 2);
+        QCOMPARE(newMessage.last().front().toString(), QString());
+        QVERIFY(second.handOver(SingleInstance::Request::show, QString(600, u'x')));
+        QTRY_COMPARE(shown.count(), 3);
+        QCOMPARE(shown.last().front().toString(), QString());
 
         // The same folder reached through a link is the same plan.
         QVERIFY(QFile::link(data, m_root->filePath(u"link"_qs)));

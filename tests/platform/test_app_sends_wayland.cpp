@@ -1,8 +1,9 @@
 // The whole app on a Wayland session with no X server: the app itself on Qt's Wayland platform,
 // WhatsApp Web in a Wayland-native browser (QV_BROWSER: chromium or firefox). A message due now
 // goes out at the first tick: to a person (no keys needed, any compositor), to a group (keys
-// through the desktop portal, on mutter, the test answering the portal's dialog as a user
-// would), and not at all while another window is in front, where no key may land in it. Runs
+// through the desktop portal, on mutter, once the user allowed typing from the app's window and
+// answered the portal's dialog, which the test does as a user would), and not at all while
+// another window is in front, where no key may land in it, or before typing was allowed. Runs
 // inside tests/platform/wayland-session; takes the app's first tick (15 s) in real time.
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiFront.h"
@@ -77,7 +78,9 @@ public:
         m_app.waitForFinished();
     }
 
-    bool start(const PlannedMessage& message, const QString& webAddress)
+    // `arguments`: none opens the window.
+    bool start(const PlannedMessage& message, const QString& webAddress,
+               const QStringList& arguments = {u"--background"_s})
     {
         if (!Support::writePlan(m_data.path(), {{message}, {}}))
             return false;
@@ -87,12 +90,13 @@ public:
         environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
         m_app.setProcessEnvironment(environment);
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start(QStringLiteral(QV_APP), {u"--background"_s});
+        m_app.start(QStringLiteral(QV_APP), arguments);
         return m_app.waitForStarted();
     }
 
     QList<LogEntry> history() const { return ::history(m_data.path()); }
     bool running() const { return m_app.state() == QProcess::Running; }
+    qint32 pid() const { return qint32(m_app.processId()); }
 
 private:
     QTemporaryDir m_data;
@@ -240,6 +244,14 @@ bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
     return true;
 }
 
+// Whether the portal's dialog is up.
+bool dialogShows(Accessibility& accessibility)
+{
+    const qint32 pid = portalDialogs();
+    const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
+    return find(accessibility, app, u"AXButton"_s, u"Share"_s) != nullptr;
+}
+
 } // namespace
 
 class TestAppSendsWayland : public QObject {
@@ -265,6 +277,8 @@ private Q_SLOTS:
         QVERIFY(app.running());
     }
 
+    // The user allows typing from the app's window while there; the group message due a while
+    // later goes out with no second dialog.
     void sendsToAGroup()
     {
         AtspiAccessibility accessibility;
@@ -273,22 +287,68 @@ private Q_SLOTS:
         QVERIFY(fixture.start(accessibility));
 
         UserInput user;
+        AppRun app;
+        PlannedMessage message = dueNow({group()}, layoutText);
+        message.start = SystemClock::shared().now() + 150.0;
+        QVERIFY(app.start(message, fixture.address(), {}));
+
+        ElementRef allow;
+        QTRY_VERIFY_WITH_TIMEOUT(allow = find(accessibility,
+                                              accessibility.applicationElement(app.pid(), 2.0),
+                                              u"AXButton"_s, u"Allow Typing for Group Messages"_s),
+                                 20000);
+        accessibility.perform(allow, u"AXPress"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
+        // The dialog opens behind the app's window without the focus: the user clicks it (mutter
+        // puts it in the middle of the screen).
+        QVERIFY(user.click(640, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility, user), 60000);
+        // Allowed: the banner goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
+        // The user closes the window (the app keeps running) and goes to the browser.
+        const ElementRef close =
+            find(accessibility, accessibility.applicationElement(app.pid(), 2.0), u"menu item"_s,
+                 u"Close Window"_s);
+        QVERIFY(close);
+        accessibility.perform(close, u"AXPress"_s);
+        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+
+        QElapsedTimer took;
+        took.start();
+        bool askedAgain = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (askedAgain = askedAgain || dialogShows(accessibility), app.history().size() == 1),
+            180000);
+        qInfo("group send on Wayland, from the consent to the entry: %lld ms", took.elapsed());
+        const LogEntry entry = app.history().front();
+        QVERIFY2(entry.ok, qPrintable(entry.note));
+        QVERIFY(!askedAgain);
+        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
+                                     {u"Family"_s, u"Happy birthday, Family!\nSee you soon"_s}}));
+    }
+
+    // Without the consent a group message types nothing and raises no dialog: its entry says
+    // how to allow it.
+    void groupWithoutConsentAsksNothing()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), page);
+        QVERIFY(fixture.start(accessibility));
+        UserInput user;
         QVERIFY(clickBrowser(user, accessibility, fixture.address()));
         AppRun app;
         QVERIFY(app.start(dueNow({group()}, layoutText), fixture.address()));
 
-        bool answered = false;
-        QElapsedTimer took;
-        took.start();
+        bool asked = false;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (answered = answered || answerDialog(accessibility, user), app.history().size() == 1),
-            180000);
-        qInfo("group send on Wayland, from the tick to the entry: %lld ms", took.elapsed());
+            (asked = asked || dialogShows(accessibility), app.history().size() == 1), 120000);
         const LogEntry entry = app.history().front();
-        QVERIFY2(entry.ok, qPrintable(entry.note));
-        QVERIFY(answered);
-        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
-                                     {u"Family"_s, u"Happy birthday, Family!\nSee you soon"_s}}));
+        QVERIFY(!entry.ok);
+        QCOMPARE(entry.note, u"Not sent: allow typing for group messages in the WhatsApp menu "
+                             "first. Nothing was typed."_s);
+        QVERIFY(!asked);
+        QVERIFY(fixture.sent().isEmpty());
     }
 
     void typesNothingWhileAnotherWindowIsInFront()

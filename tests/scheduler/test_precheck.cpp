@@ -30,15 +30,22 @@ PlannedMessage birthday(Instant start, Channel channel = Channel::whatsapp)
 
 using Knobs = Support::SimulatedWhatsApp::Knobs;
 
-Knobs knobs(bool trusted, bool running, bool locked, bool wayland = false)
+// On Wayland the desktop's consent to type is held unless said otherwise.
+Knobs knobs(bool trusted, bool running, bool locked, bool wayland = false,
+            TypingConsent typing = TypingConsent::allowed)
 {
     Knobs knobs;
     knobs.trusted = trusted;
     knobs.running = running;
     knobs.locked = locked;
     knobs.keysToActiveWindow = wayland;
+    knobs.typing = wayland ? typing : TypingConsent::notNeeded;
     return knobs;
 }
+
+const QString typingNotYet = QStringLiteral(
+    "Typing for group messages is not allowed yet: choose Allow Typing for Group Messages in the "
+    "WhatsApp menu.");
 
 } // namespace
 
@@ -60,6 +67,12 @@ private Q_SLOTS:
             << QStringLiteral("On Wayland the WhatsApp Web window must be in front for a group "
                               "message.")
             << true;
+        QTest::newRow("a group on Wayland, typing not allowed yet")
+            << knobs(true, true, false, true, TypingConsent::notYet) << typingNotYet << true;
+        QTest::newRow("a group on Wayland, typing refused")
+            << knobs(true, true, false, true, TypingConsent::refused) << typingNotYet << true;
+        QTest::newRow("a person on Wayland, typing not allowed yet")
+            << knobs(true, true, false, true, TypingConsent::notYet) << QString() << false;
         QTest::newRow("WhatsApp closed")
             << knobs(true, false, false) << QStringLiteral("WhatsApp is not open on this computer.")
             << false;

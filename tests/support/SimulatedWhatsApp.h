@@ -64,6 +64,8 @@ public:
         bool running = true;
         // Keys go to the active window, as on Wayland.
         bool keysToActiveWindow = false;
+        // The desktop's consent to type, where it asks (Wayland).
+        TypingConsent typing = TypingConsent::notNeeded;
         // The clock moves this much on every attribute read: a slow or hanging application.
         double answerSeconds = 0;
         // Identifiers come with LEFT-TO-RIGHT MARKs before, inside and after them.
@@ -134,6 +136,7 @@ public:
     bool post(qint32 processId, const KeyEvent& event) override;
     bool screenLocked() override;
     bool keysGoToActiveWindow() override { return knobs.keysToActiveWindow; }
+    TypingConsent typingConsent() override { return knobs.typing; }
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace Support {
@@ -19,6 +20,10 @@ public:
     // While set, askTrusted() leaves its answers waiting, as a hung bus does.
     bool answerLater = false;
     std::vector<std::function<void(bool)>> pending;
+    // The desktop's consent to type (Wayland asks; notNeeded is X11), and the asks for it that
+    // wait for the test to answer them.
+    TypingConsent typing = TypingConsent::notNeeded;
+    std::vector<std::function<void(TypingConsent)>> typingAsks;
 
     bool isTrusted() const override
     {
@@ -45,6 +50,18 @@ public:
     bool post(qint32, const KeyEvent&) override { return false; }
     bool screenLocked() override { return false; }
     void openWithoutActivating(const QUrl&, double) override {}
+    TypingConsent typingConsent() override { return typing; }
+    void allowTyping(QObject*, std::function<void(TypingConsent)> answer) override
+    {
+        typingAsks.push_back(std::move(answer));
+    }
+    // The desktop answers every ask waiting.
+    void answerTyping(TypingConsent consent)
+    {
+        typing = consent;
+        for (auto& answer : std::exchange(typingAsks, {}))
+            answer(consent);
+    }
 };
 
 } // namespace Support

@@ -105,6 +105,94 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.links, QList<QUrl>{Support::featureRequestURL()});
     }
 
+    // Where the desktop asks before the app may type (Wayland), the window asks it when the user
+    // chooses to, from the banner or the WhatsApp menu, and says what the desktop answered.
+    void typingConsentAskedFromTheWindow_data()
+    {
+        QTest::addColumn<TypingConsent>("before");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("bannerShown");
+        QTest::addColumn<bool>("menuShown");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("X11: no consent to ask")
+            << TypingConsent::notNeeded << true << false << false << false << QString();
+        QTest::newRow("Wayland, a group planned, not asked yet")
+            << TypingConsent::notYet << true << false << true << true
+            << u"Typing: not allowed yet"_qs;
+        QTest::newRow("Wayland, refused earlier")
+            << TypingConsent::refused << true << false << true << true << u"Typing: refused"_qs;
+        QTest::newRow("Wayland, allowed") << TypingConsent::allowed << true << false << false
+                                          << true << u"Typing: allowed while the app runs"_qs;
+        QTest::newRow("Wayland, only people planned")
+            << TypingConsent::notYet << false << false << false << true
+            << u"Typing: not allowed yet"_qs;
+        QTest::newRow("Wayland, the group message paused")
+            << TypingConsent::notYet << true << true << false << true
+            << u"Typing: not allowed yet"_qs;
+    }
+
+    void typingConsentAskedFromTheWindow()
+    {
+        QFETCH(TypingConsent, before);
+        QFETCH(bool, group);
+        QFETCH(bool, paused);
+        QFETCH(bool, bannerShown);
+        QFETCH(bool, menuShown);
+        QFETCH(QString, state);
+        UiFixture f;
+        f.accessibility.trusted = true;
+        f.accessibility.typing = before;
+        PlannedMessage message = UiFixture::message(u"Family lunch"_qs, f.at(4, 12));
+        message.recipients.front().isGroup = group;
+        message.paused = paused;
+        f.setMessages({message});
+        MainWindow window(f.planner);
+        window.show();
+
+        auto* banner = window.findChild<QWidget*>(u"typingBanner"_qs);
+        QCOMPARE(banner->isVisible(), bannerShown);
+        auto* menu = window.findChild<QMenu*>(u"whatsAppMenu"_qs);
+        QCOMPARE(menu != nullptr, menuShown);
+        if (!menuShown)
+            return;
+        auto* allow = window.findChild<QAction*>(u"allowTypingAction"_qs);
+        QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(), state);
+        QCOMPARE(allow->isEnabled(), before != TypingConsent::allowed);
+        if (before == TypingConsent::allowed)
+            return;
+
+        // Asked from the banner, or from the menu where the banner does not show.
+        if (bannerShown)
+            window.findChild<QPushButton*>(u"allowTyping"_qs)->click();
+        else
+            allow->trigger();
+        QCOMPARE(f.accessibility.typingAsks.size(), size_t(1));
+        QVERIFY(!allow->isEnabled());
+        QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(),
+                 u"Typing: the desktop is asking"_qs);
+        // A second press while the dialog is up asks nothing more.
+        allow->trigger();
+        QCOMPARE(f.accessibility.typingAsks.size(), size_t(1));
+
+        f.accessibility.answerTyping(TypingConsent::refused);
+        QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(),
+                 u"Typing: refused"_qs);
+        QVERIFY(allow->isEnabled());
+        QCOMPARE(banner->isVisible(), bannerShown);
+        QVERIFY(window.findChild<QLabel*>(u"typingState"_qs)->text().contains(u"refused"_qs));
+
+        allow->trigger();
+        f.accessibility.answerTyping(TypingConsent::allowed);
+        QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(),
+                 u"Typing: allowed while the app runs"_qs);
+        QVERIFY(!allow->isEnabled());
+        QVERIFY(!banner->isVisible());
+        // A second window shares the answer.
+        MainWindow second(f.planner);
+        QVERIFY(!second.findChild<QAction*>(u"allowTypingAction"_qs)->isEnabled());
+    }
+
     void addStartsAtTheNextWholeMinute()
     {
         UiFixture f;

@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QPointer>
+#include <QThread>
 
 using namespace AtspiBus;
 
 namespace {
+
+// How long the user has to answer the desktop's dialog after asking for it.
+constexpr int consentTimeoutMs = 180000;
 
 // What the engines call pressing: an element's own click, or (where the page listens at its
 // root, as React does) the click of an ancestor, which Chromium names "clickAncestor" and
@@ -57,7 +62,13 @@ std::optional<QString> textContent(Requests& requests, AtspiAccessible* accessib
 
 AtspiAccessibility::AtspiAccessibility() = default;
 
-AtspiAccessibility::~AtspiAccessibility() = default;
+AtspiAccessibility::~AtspiAccessibility()
+{
+    if (!m_asking)
+        return;
+    m_asking->wait();
+    delete m_asking;
+}
 
 bool AtspiAccessibility::isTrusted() const
 {
@@ -184,6 +195,24 @@ bool AtspiAccessibility::pressable(const ElementRef& element)
 bool AtspiAccessibility::post(qint32 pid, const KeyEvent& event)
 {
     return m_typing.post(pid, event);
+}
+
+void AtspiAccessibility::allowTyping(QObject* context, std::function<void(TypingConsent)> answer)
+{
+    // One dialog at a time: a second ask while one is open waits for the same answer.
+    if (m_asking && m_asking->isRunning()) {
+        QObject::connect(m_asking, &QThread::finished, context,
+                         [this, answer = std::move(answer)] { answer(m_typing.consent()); });
+        return;
+    }
+    delete m_asking;
+    QPointer<QObject> receiver(context);
+    m_asking = QThread::create([this, receiver, answer = std::move(answer)] {
+        const TypingConsent consent = m_typing.allowKeys(consentTimeoutMs);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, [answer, consent] { answer(consent); });
+    });
+    m_asking->start();
 }
 
 KeyRefusal AtspiAccessibility::keyRefusal(qint32 pid)

@@ -3,6 +3,8 @@
 #include "platform/Accessibility.h"
 #include "platform/linux/AtspiTyping.h"
 
+class QThread;
+
 // The element interface over the desktop's accessibility bus (AT-SPI 2, through libatspi).
 //
 // Attributes map to AT-SPI as follows: "AXIdentifier" is the accessible id, "AXRole" is
@@ -45,6 +47,10 @@ public:
 
     bool screenLocked() override;
     bool keysGoToActiveWindow() override { return m_typing.throughPortal(); }
+    TypingConsent typingConsent() override { return m_typing.consent(); }
+    bool typingRemembered() override { return m_typing.consentRemembered(); }
+    // The portal's round trips run on a thread of their own: the dialog may wait minutes.
+    void allowTyping(QObject* context, std::function<void(TypingConsent)> answer) override;
 
     void openWithoutActivating(const QUrl& link, double timeoutSeconds) override;
 
@@ -58,4 +64,6 @@ public:
 
 private:
     AtspiTyping m_typing;
+    // The one ask in progress, waited for on destruction (it uses m_typing).
+    QThread* m_asking = nullptr;
 };

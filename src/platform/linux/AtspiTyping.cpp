@@ -17,8 +17,6 @@ constexpr int focusSearchElements = 5000;
 constexpr quint16 returnKey = 36;
 constexpr quint16 backspaceKey = 51;
 constexpr quint16 endKey = 119;
-// How long a send waits for the user to answer the portal's dialog.
-constexpr int consentTimeoutMs = 60000;
 
 // A Wayland session: no keys reach a window but through the compositor.
 bool waylandSession()
@@ -63,7 +61,8 @@ GRef<AtspiAccessible> findFocusedEditable(Requests& requests, AtspiAccessible* r
 AtspiTyping::AtspiTyping()
     : m_keyboard(std::make_unique<AtspiXKeyboard>()),
       m_portal(waylandSession() ? std::make_unique<PortalKeyboard>(QDBusConnection::sessionBus())
-                                : nullptr)
+                                : nullptr),
+      m_consent(m_portal ? TypingConsent::notYet : TypingConsent::notNeeded)
 {}
 
 AtspiTyping::~AtspiTyping()
@@ -172,26 +171,36 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
     std::lock_guard<std::mutex> portal(m_portalMutex);
-    const PortalKeyboard::Start start = m_portal->start(consentTimeoutMs);
-    if (start != PortalKeyboard::Start::started) {
-        return refuse(pid, start == PortalKeyboard::Start::refused ? KeyRefusal::notAllowed
-                                                                   : KeyRefusal::noKeyboard);
-    }
-    // The dialog, if there was one, may have left another window in front.
-    if (!inFront(pid))
-        return refuse(pid, KeyRefusal::notInFront);
+    // Only a session the user allowed while there: never a dialog at the time of a send.
+    if (!m_portal->started())
+        return refuse(pid, KeyRefusal::notAllowedYet);
     const bool sent = keys(*m_portal);
+    if (!m_portal->started()) {
+        // The desktop closed the session (revoked, restarted): the user is asked again.
+        m_consent = TypingConsent::notYet;
+        return refuse(pid, KeyRefusal::notAllowedYet);
+    }
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
     return sent || refuse(pid, KeyRefusal::noKeyboard);
 }
 
-bool AtspiTyping::allowKeys(int timeoutMs)
+TypingConsent AtspiTyping::allowKeys(int timeoutMs)
 {
     if (!m_portal)
-        return true;
+        return TypingConsent::notNeeded;
     std::lock_guard<std::mutex> portal(m_portalMutex);
-    return m_portal->start(timeoutMs) == PortalKeyboard::Start::started;
+    m_consent = TypingConsent::asking;
+    const PortalKeyboard::Start start = m_portal->start(timeoutMs);
+    m_consent = start == PortalKeyboard::Start::started   ? TypingConsent::allowed
+                : start == PortalKeyboard::Start::refused ? TypingConsent::refused
+                                                          : TypingConsent::notYet;
+    return m_consent;
+}
+
+bool AtspiTyping::consentRemembered() const
+{
+    return m_portal && PortalKeyboard::remembered();
 }
 
 ElementRef AtspiTyping::keyboardTarget(qint32 pid)

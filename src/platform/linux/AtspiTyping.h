@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,8 +33,13 @@ public:
     KeyRefusal refusal(qint32 pid);
     // Whether keys go through the desktop portal (a Wayland session).
     bool throughPortal() const { return m_portal != nullptr; }
-    // Asks the desktop for its keyboard now, while the user is there; true once allowed.
-    bool allowKeys(int timeoutMs);
+    // Asks the desktop for its keyboard now, while the user is there (the portal's dialog); the
+    // session stays open for the life of the process. A send never asks: without that session
+    // it types nothing (KeyRefusal::notAllowedYet), since a dialog nobody answers loses the
+    // message anyway.
+    TypingConsent allowKeys(int timeoutMs);
+    TypingConsent consent() const { return m_consent; }
+    bool consentRemembered() const;
 
 private:
     enum class Insertion { inserted, refused, garbled };
@@ -55,4 +61,5 @@ private:
     // Held for the portal's whole round trips, never with the bus lock inside a dialog.
     std::mutex m_portalMutex;
     std::unique_ptr<PortalKeyboard> m_portal;
+    std::atomic<TypingConsent> m_consent;
 };

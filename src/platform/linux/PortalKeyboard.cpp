@@ -41,6 +41,11 @@ const QString tokenKey = QStringLiteral("RemoteDesktop/restoreToken");
 
 } // namespace
 
+bool PortalKeyboard::remembered()
+{
+    return !settings().value(tokenKey).toString().isEmpty();
+}
+
 PortalKeyboard::PortalKeyboard(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
 PortalKeyboard::~PortalKeyboard()

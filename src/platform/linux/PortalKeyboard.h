@@ -24,6 +24,8 @@ public:
     // `timeoutMs` for the answer. At once when a session is open.
     Start start(int timeoutMs);
     bool started() const { return !m_session.isEmpty(); }
+    // Whether a token of an earlier yes is kept, so that a start may need no dialog.
+    static bool remembered();
 
     // Types text (a line feed is Shift+Return); false when a key could not be sent.
     bool type(const QString& text);

@@ -7,6 +7,7 @@
 #include "plan/MessageOrder.h"
 #include "plan/PlanUndo.h"
 #include "plan/Support.h"
+#include "plan/TypingPermission.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/SystemClock.h"
@@ -110,7 +111,8 @@ MainWindow::MainWindow(Planner& planner, PlanUndo* undo, Attention* attention, Q
     column->addWidget(m_undoBar);
     setCentralWidget(central);
 
-    m_actions = new WindowActions(this, *m_undo, planner.platform().desktop);
+    m_actions = new WindowActions(this, *m_undo, planner.platform().desktop,
+                                  &TypingPermission::of(planner));
     m_actions->bindToList(m_list);
     connectActions();
 

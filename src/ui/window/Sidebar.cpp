@@ -1,5 +1,6 @@
 #include "ui/window/Sidebar.h"
 
+#include "plan/TypingPermission.h"
 #include "platform/Accessibility.h"
 #include "scheduler/Planner.h"
 #include "ui/list/MessageDelegate.h"
@@ -9,6 +10,7 @@
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/window/PlanFileBanner.h"
+#include "ui/window/TypingBanner.h"
 
 #include <QAction>
 #include <QFrame>
@@ -36,6 +38,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
     bannerRoom->setSpacing(8);
     bannerRoom->addWidget(new PlanFileBanner(planner.store(), this));
     bannerRoom->addWidget(buildPermissionBanner());
+    bannerRoom->addWidget(new TypingBanner(TypingPermission::of(planner), this));
     layout->addLayout(bannerRoom);
 
     auto* planned = new QLabel(tr("Planned"), this);

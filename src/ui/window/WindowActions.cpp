@@ -3,6 +3,7 @@
 #include "plan/PlanUndo.h"
 #include "ui/style/Symbols.h"
 #include "ui/window/StartAtLoginAction.h"
+#include "ui/window/TypingAction.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -11,7 +12,8 @@
 #include <QToolBar>
 #include <QWidget>
 
-WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* desktop)
+WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* desktop,
+                             TypingPermission* typing)
     : QObject(window), m_undo(undo)
 {
     newMessage = make(QStringLiteral("newMessageAction"), tr("New message"));
@@ -55,7 +57,7 @@ WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* deskt
     requestFeature = make(QStringLiteral("requestFeatureAction"), tr("Request a feature"));
 
     buildToolbar(window);
-    buildMenus(window, desktop);
+    buildMenus(window, desktop, typing);
     connect(&m_undo, &PlanUndo::changed, this, &WindowActions::refreshUndo);
     refreshUndo();
 }
@@ -98,7 +100,7 @@ void WindowActions::buildToolbar(QMainWindow* window)
     toolbar->addWidget(spacer);
 }
 
-void WindowActions::buildMenus(QMainWindow* window, Desktop* desktop)
+void WindowActions::buildMenus(QMainWindow* window, Desktop* desktop, TypingPermission* typing)
 {
     QMenuBar* bar = window->menuBar();
     QMenu* file = bar->addMenu(tr("&File"));
@@ -119,6 +121,8 @@ void WindowActions::buildMenus(QMainWindow* window, Desktop* desktop)
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(requestFeature);
+    if (typing)
+        TypingAction::addMenu(bar, *typing, help);
 
     // Menu-only keys work while the menu bar is hidden too.
     window->addActions({newMessage, newWindow, importList, history, closeWindow, quit, this->undo,

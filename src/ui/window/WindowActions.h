@@ -8,6 +8,7 @@ class QAction;
 class QMainWindow;
 class QToolBar;
 class QWidget;
+class TypingPermission;
 
 // The window's commands, each with its key, in the menus and on the toolbar. A key is shown in
 // its menu entry, and on a toolbar button in the tooltip. Undo and Redo name the step they take.
@@ -15,7 +16,9 @@ class WindowActions : public QObject {
     Q_OBJECT
 
 public:
-    WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* desktop);
+    // `typing`: the WhatsApp menu's consent to type, where the desktop asks for one.
+    WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* desktop,
+                  TypingPermission* typing = nullptr);
 
     // Delete acts only while the list has focus: elsewhere the key belongs to the text fields.
     void bindToList(QWidget* list);
@@ -41,7 +44,7 @@ public:
 
 private:
     QAction* make(const QString& name, const QString& text);
-    void buildMenus(QMainWindow* window, Desktop* desktop);
+    void buildMenus(QMainWindow* window, Desktop* desktop, TypingPermission* typing);
     void buildToolbar(QMainWindow* window);
     void refreshUndo();
 
