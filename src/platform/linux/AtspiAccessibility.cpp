@@ -66,6 +66,9 @@ AtspiAccessibility::~AtspiAccessibility()
 {
     if (!m_asking)
         return;
+    // Quitting while the desktop's dialog is open: its wait ends now (every event loop of the
+    // thread exits, and later ones return at once), not when the dialog would time out.
+    m_asking->quit();
     m_asking->wait();
     delete m_asking;
 }
