@@ -202,17 +202,18 @@ void TestDesktop::linkWithoutAnAppIsRefused()
 void TestDesktop::schemeLookupFollowsTheRegistration()
 {
     LinuxDesktop desktop;
-    QVERIFY(desktop.opensScheme(QStringLiteral("sms")));
-    QVERIFY(!desktop.opensScheme(QStringLiteral("callto")));
+    const std::optional<QString> catcher = QStringLiteral("Link catcher");
+    QCOMPARE(desktop.handlerFor(QStringLiteral("sms")), catcher);
+    QCOMPARE(desktop.handlerFor(QStringLiteral("callto")), std::nullopt);
 
     // The usual desktop: nothing opens sms: links. The lookup sees the change without a restart.
     registerHandler(m_root, {QStringLiteral("tg"), QStringLiteral("mailto")});
-    QTRY_VERIFY_WITH_TIMEOUT(!desktop.opensScheme(QStringLiteral("sms")), 10000);
-    QVERIFY(desktop.opensScheme(QStringLiteral("tg")));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.handlerFor(QStringLiteral("sms")), std::nullopt, 10000);
+    QCOMPARE(desktop.handlerFor(QStringLiteral("tg")), catcher);
     QCOMPARE(desktop.openLink(QUrl(QStringLiteral("sms:+49?body=Hi"))), LinkFailure::noApp);
 
     registerHandler(m_root, handledSchemes);
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.opensScheme(QStringLiteral("sms")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.handlerFor(QStringLiteral("sms")), catcher, 10000);
 }
 
 void TestDesktop::startAtLoginWritesAnAutostartEntry()
