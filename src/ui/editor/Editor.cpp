@@ -19,6 +19,7 @@
 #include "ui/editor/NextTimesView.h"
 #include "ui/editor/Stepper.h"
 #include "ui/editor/WeekdayToggles.h"
+#include "ui/style/PlaceholderColour.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/WheelGuard.h"
@@ -71,6 +72,7 @@ Editor::Editor(Planner& planner, Attention& attention, QWidget* parent)
     : QWidget(parent), m_planner(planner), m_attention(attention), m_session(planner)
 {
     setObjectName(QStringLiteral("editor"));
+    PlaceholderColour::keep(this);
 
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("editorForm"));
