@@ -41,9 +41,58 @@ class TestSchemeHandler : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: GIO reads this process's folders once, at its first use.
+    void gnomeAsksGio();
     void followsXdgOpen_data();
     void followsXdgOpen();
 };
+
+// On GNOME xdg-open runs `gio open`: GIO knows the entries mimeinfo.cache lists, not one that
+// only declares the scheme. `gio mime`, run in the same folders, is the oracle.
+void TestSchemeHandler::gnomeAsksGio()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString base = root.path() + u'/';
+    const Tree tree{{QStringLiteral("sys/applications/mimeinfo.cache"),
+                     QStringLiteral("[MIME Cache]\nx-scheme-handler/tg=chat.desktop;\n")},
+                    {QStringLiteral("sys/applications/chat.desktop"),
+                     entry(QStringLiteral("Chat"), QStringLiteral("sh"),
+                           QStringLiteral("x-scheme-handler/tg;"))},
+                    {QStringLiteral("data/applications/phone.desktop"),
+                     entry(QStringLiteral("Phone link"), QStringLiteral("sh"), smsType)}};
+    for (const auto& [path, text] : tree) {
+        QVERIFY(QDir().mkpath(QFileInfo(base + path).path()));
+        QFile file(base + path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    const QList<QPair<const char*, QString>> folders{
+        {"HOME", QStringLiteral("home")},           {"XDG_CONFIG_HOME", QStringLiteral("config")},
+        {"XDG_CONFIG_DIRS", QStringLiteral("etc")}, {"XDG_DATA_HOME", QStringLiteral("data")},
+        {"XDG_DATA_DIRS", QStringLiteral("sys")},   {"XDG_RUNTIME_DIR", QStringLiteral("run")}};
+    for (const auto& [name, folder] : folders)
+        qputenv(name, (base + folder).toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    for (const QString& scheme : {QStringLiteral("sms"), QStringLiteral("tg")}) {
+        QProcess gio;
+        gio.start(QStringLiteral("gio"),
+                  {QStringLiteral("mime"), QStringLiteral("x-scheme-handler/") + scheme});
+        QVERIFY(gio.waitForFinished(20000));
+        const bool known = QString::fromUtf8(gio.readAllStandardOutput())
+                               .contains(QStringLiteral("Default application"));
+        QCOMPARE(known, scheme == u"tg");
+        QCOMPARE(SchemeHandler::find(scheme, env),
+                 known ? std::optional<QString>(QStringLiteral("Chat")) : std::nullopt);
+    }
+    // Where xdg-open uses its own lookup, the entry outside the cache opens sms: links.
+    QProcessEnvironment generic = env;
+    generic.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
+    generic.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    QCOMPARE(SchemeHandler::find(QStringLiteral("sms"), generic), QStringLiteral("Phone link"));
+}
 
 void TestSchemeHandler::followsXdgOpen_data()
 {
