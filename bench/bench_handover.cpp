@@ -16,7 +16,7 @@ namespace {
 class QuietDesktop final : public Desktop {
 public:
     void copyToClipboard(const QString&) override {}
-    bool opensScheme(const QString&) override { return true; }
+    std::optional<QString> handlerFor(const QString&) override { return QString(); }
     std::optional<LinkFailure> openLink(const QUrl&) override { return std::nullopt; }
     void bringToFront() override {}
     bool startsAtLogin() override { return false; }

@@ -1,7 +1,9 @@
 #include "plan/EditorRules.h"
 
 #include "platform/PlatformWords.h"
+#include "scheduler/HandOver.h"
 #include "scheduler/Planner.h"
+#include "scheduler/PreCheck.h"
 
 #include <algorithm>
 #include <QCoreApplication>
@@ -95,6 +97,20 @@ QString deliverySentence(Channel channel)
     return QCoreApplication::translate(
                "EditorRules", "At the time, %1 opens with the message ready and you press Send.")
         .arg(PlatformWords::channelName(channel));
+}
+
+QString deliverySentence(Channel channel, const std::optional<QString>& handler)
+{
+    if (!HandOver::scheme(channel) || (handler && handler->isEmpty()))
+        return deliverySentence(channel);
+    if (!handler)
+        return PreCheck::noHandler(channel);
+    // The app that will open is named: the channel's own name may not be what the user sees.
+    return QCoreApplication::translate("EditorRules",
+                                       "At the time, %1 opens with the message "
+                                       "ready and you press Send.",
+                                       "an application's name")
+        .arg(*handler);
 }
 
 Actions actions(const PlannedMessage& message, bool busy)

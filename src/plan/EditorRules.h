@@ -5,6 +5,7 @@
 #include "model/Instant.h"
 #include "model/PlannedMessage.h"
 
+#include <optional>
 #include <QString>
 
 // What the editor decides about a message without drawing anything: whether its recipients are
@@ -19,6 +20,9 @@ bool ready(const PlannedMessage& message);
 QString readyHint(Channel channel);
 // How the channel delivers; empty for WhatsApp channels, which send on their own.
 QString deliverySentence(Channel channel);
+// The same, knowing what opens the channel's links on this computer: the application's name
+// (empty when it cannot be known), or none when no application does.
+QString deliverySentence(Channel channel, const std::optional<QString>& handler);
 
 // Save needs a text that is more than white space; Send now any text at all, and no WhatsApp
 // send running.

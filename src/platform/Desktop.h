@@ -19,8 +19,10 @@ public:
     virtual ~Desktop() = default;
 
     virtual void copyToClipboard(const QString& text) = 0;
-    // Whether any application on this computer opens links of `scheme` ("sms", "mailto").
-    virtual bool opensScheme(const QString& scheme) = 0;
+    // The application on this computer that opens links of `scheme` ("sms", "mailto"), found the
+    // way the opener of links finds it: its name (empty where it cannot be known), or none when
+    // no application opens them. Asked anew each time: applications come and go.
+    virtual std::optional<QString> handlerFor(const QString& scheme) = 0;
     // Opens the link in the application registered for its scheme; the failure when no
     // application can be given it. Once the opener runs, the link counts as handed over.
     virtual std::optional<LinkFailure> openLink(const QUrl& link) = 0;

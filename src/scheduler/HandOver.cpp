@@ -166,6 +166,23 @@ QString failureNote(LinkFailure failure, const QUrl& link)
 
 } // namespace
 
+std::optional<QString> scheme(Channel channel)
+{
+    switch (channel) {
+    case Channel::messages:
+        return QStringLiteral("sms");
+    case Channel::telegram:
+        return QStringLiteral("tg");
+    case Channel::email:
+        return QStringLiteral("mailto");
+    case Channel::whatsapp:
+    case Channel::whatsappBusiness:
+    case Channel::other:
+        break;
+    }
+    return std::nullopt;
+}
+
 void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Clock& clock,
          PlanStore& store)
 {

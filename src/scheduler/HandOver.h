@@ -27,6 +27,9 @@ namespace HandOver {
 // How the log note of a failed hand-over begins; its notice was given at the moment.
 inline const QString failurePrefix = QStringLiteral("Not handed over: ");
 
+// The scheme of the channel's link ("sms", "tg", "mailto"); none for a channel without a link.
+std::optional<QString> scheme(Channel channel);
+
 // Hands `message` over, its placeholders filled for the first recipient (or a blank one) on
 // `at`: clipboard, then the link opened (or this application brought forward when there is
 // none), then one log entry appended to `store` stamped with `clock`'s time, then the notice.

@@ -343,17 +343,25 @@ void Planner::keepAwakeIfNeeded(const Calendar& calendar)
 
 void Planner::checkAhead(const Calendar& calendar)
 {
-    if (!m_platform.accessibility || !m_platform.desktop)
+    if (!m_platform.desktop)
         return;
     const Instant now = clock().now();
     for (const PlannedMessage& message : m_store->messages()) {
-        if (message.paused || !Channels::isWhatsApp(message.channel))
+        const bool whatsApp = Channels::isWhatsApp(message.channel);
+        if (message.paused || (whatsApp && !m_platform.accessibility))
             continue;
         const auto occurrence = m_occurrences.next(message, now, calendar);
         if (!occurrence || *occurrence - now > PreCheck::aheadSeconds ||
             m_checkedAhead.value(message.id) == *occurrence)
             continue;
         m_checkedAhead.insert(message.id, *occurrence);
+        if (!whatsApp) {
+            // The handler lookup reads files only: quick enough for the GUI thread.
+            if (const auto problem =
+                    PreCheck::handOverProblem(message.channel, *m_platform.desktop))
+                notifyAhead(message.title, PreCheck::notice(message, *occurrence - now, *problem));
+            continue;
+        }
         m_queue->post([this, message, ahead = *occurrence - now,
                        accessibility = m_platform.accessibility, clock = &clock(),
                        bundle = SendJob::bundle(message.channel), stop = m_stopSends.get_token(),
@@ -366,12 +374,16 @@ void Planner::checkAhead(const Calendar& calendar)
             QMetaObject::invokeMethod(
                 this,
                 [this, title = message.title, text = PreCheck::notice(message, ahead, *problem)] {
-                    m_platform.desktop->notify(
-                        title.isEmpty() ? QStringLiteral("Quillon Vanta") : title, text);
+                    notifyAhead(title, text);
                 },
                 Qt::QueuedConnection);
         });
     }
+}
+
+void Planner::notifyAhead(const QString& title, const QString& text)
+{
+    m_platform.desktop->notify(title.isEmpty() ? QStringLiteral("Quillon Vanta") : title, text);
 }
 
 std::optional<Planner::Due> Planner::due(const PlannedMessage& message, Instant now,

@@ -96,9 +96,11 @@ private:
     // must not freeze the window at every tick. One question at a time.
     void refreshAllowed();
     void keepAwakeIfNeeded(const Calendar& calendar);
-    // Checks, on the send worker, what each WhatsApp occurrence of the next few minutes needs,
-    // once per occurrence; a notice tells what is missing.
+    // Checks what each occurrence of the next few minutes needs, once per occurrence (a
+    // WhatsApp send's on the send worker, a hand-over's link here); a notice tells what is
+    // missing.
     void checkAhead(const Calendar& calendar);
+    void notifyAhead(const QString& title, const QString& text);
     std::optional<Due> due(const PlannedMessage& message, Instant now, const Calendar& calendar);
     // The latest occurrence at or before `now` that is not claimed yet.
     std::optional<Instant> latest(const PlannedMessage& message, Instant now,

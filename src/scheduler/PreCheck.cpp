@@ -1,12 +1,15 @@
 #include "scheduler/PreCheck.h"
 
 #include "platform/Accessibility.h"
+#include "platform/Desktop.h"
 #include "platform/PlatformWords.h"
+#include "scheduler/HandOver.h"
 #include "whatsapp/web/WhatsAppWebSender.h"
 #include "whatsapp/WhatsAppDelivery.h"
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace PreCheck {
 
@@ -32,6 +35,22 @@ std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const
     if (toGroup && accessibility.keysGoToActiveWindow())
         return PlatformWords::groupNeedsFront();
     return std::nullopt;
+}
+
+std::optional<QString> handOverProblem(Channel channel, Desktop& desktop)
+{
+    const std::optional<QString> scheme = HandOver::scheme(channel);
+    if (!scheme || desktop.handlerFor(*scheme))
+        return std::nullopt;
+    return noHandler(channel);
+}
+
+QString noHandler(Channel channel)
+{
+    return QCoreApplication::translate("PreCheck", "No app on this computer opens %1 links: at "
+                                                   "the time, the text will be on the clipboard "
+                                                   "only, for you to paste.")
+        .arg(PlatformWords::channelName(channel));
 }
 
 QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem)

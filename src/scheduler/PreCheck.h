@@ -9,10 +9,12 @@
 
 class Accessibility;
 class Clock;
+class Desktop;
 
-// The look ahead of a WhatsApp send: a few minutes before an occurrence, what the send will need
+// The look ahead of a send: a few minutes before an occurrence, what a WhatsApp send will need
 // (the accessibility permission, WhatsApp running, the screen unlocked) is checked, so that the
-// user can still put it right. It asks the accessibility layer, so it runs on the send worker.
+// user can still put it right; it asks the accessibility layer, so it runs on the send worker.
+// A hand-over's check (an application opens its link) asks the desktop, on the GUI thread.
 namespace PreCheck {
 
 // How long before an occurrence the check is made.
@@ -23,6 +25,12 @@ constexpr double aheadSeconds = 300.0;
 // `toGroup`: the message has a group among its recipients, typed as keys.
 std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const QString& bundle,
                                bool toGroup, std::stop_token stop = {});
+
+// Ahead of a hand-over: what it would lack now (no application here opens the channel's links),
+// in the words the editor also shows; none when the link will open or the channel has none.
+std::optional<QString> handOverProblem(Channel channel, Desktop& desktop);
+// That sentence for the channel.
+QString noHandler(Channel channel);
 
 // "In 5 minutes: "Birthday card" over WhatsApp. <problem>", the minutes rounded up.
 QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem);

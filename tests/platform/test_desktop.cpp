@@ -115,6 +115,7 @@ private Q_SLOTS:
     void linkWithoutAnAppIsRefused_data();
     void linkWithoutAnAppIsRefused();
     void schemeLookupFollowsTheRegistration();
+    void entryOutsideTheCacheTakesTheLink();
     void startAtLoginWritesAnAutostartEntry();
     void clipboardIsReadByAnotherProgram();
     void notifyReachesTheNotificationService();
@@ -202,17 +203,41 @@ void TestDesktop::linkWithoutAnAppIsRefused()
 void TestDesktop::schemeLookupFollowsTheRegistration()
 {
     LinuxDesktop desktop;
-    QVERIFY(desktop.opensScheme(QStringLiteral("sms")));
-    QVERIFY(!desktop.opensScheme(QStringLiteral("callto")));
+    const std::optional<QString> catcher = QStringLiteral("Link catcher");
+    QCOMPARE(desktop.handlerFor(QStringLiteral("sms")), catcher);
+    QCOMPARE(desktop.handlerFor(QStringLiteral("callto")), std::nullopt);
 
     // The usual desktop: nothing opens sms: links. The lookup sees the change without a restart.
     registerHandler(m_root, {QStringLiteral("tg"), QStringLiteral("mailto")});
-    QTRY_VERIFY_WITH_TIMEOUT(!desktop.opensScheme(QStringLiteral("sms")), 10000);
-    QVERIFY(desktop.opensScheme(QStringLiteral("tg")));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.handlerFor(QStringLiteral("sms")), std::nullopt, 10000);
+    QCOMPARE(desktop.handlerFor(QStringLiteral("tg")), catcher);
     QCOMPARE(desktop.openLink(QUrl(QStringLiteral("sms:+49?body=Hi"))), LinkFailure::noApp);
 
     registerHandler(m_root, handledSchemes);
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.opensScheme(QStringLiteral("sms")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.handlerFor(QStringLiteral("sms")), catcher, 10000);
+}
+
+// An application installed without updating mimeinfo.cache and set as nobody's default: GIO does
+// not know it, xdg-open on this (undetected) desktop finds it by its MimeType line and starts it.
+void TestDesktop::entryOutsideTheCacheTakesTheLink()
+{
+    const QString caught = m_root + QStringLiteral("/link");
+    QFile::remove(caught);
+    QFile entry(m_root + QStringLiteral("/data/applications/qv-xmpp.desktop"));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Chat room\n"
+                               "Exec=%1/handler.sh %u\nMimeType=x-scheme-handler/xmpp;\n")
+                    .arg(m_root)
+                    .toUtf8());
+    entry.close();
+
+    LinuxDesktop desktop;
+    QCOMPARE(desktop.handlerFor(QStringLiteral("xmpp")), QStringLiteral("Chat room"));
+    const QByteArray link("xmpp:ann@example.org?message;body=Hi");
+    QCOMPARE(desktop.openLink(QUrl::fromEncoded(link, QUrl::StrictMode)), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caught), 10000);
+    QCOMPARE(readFile(caught), QString::fromLatin1(link));
+    QVERIFY(entry.remove());
 }
 
 void TestDesktop::startAtLoginWritesAnAutostartEntry()

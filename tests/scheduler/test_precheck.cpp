@@ -134,6 +134,38 @@ private Q_SLOTS:
         QCOMPARE(desktop.calls.filter(QStringLiteral("notify: ")), expected);
     }
 
+    // A hand-over whose link no app on this computer opens is named five minutes ahead, once,
+    // with no accessibility layer needed; one whose link opens, or that has no link, is not.
+    void handOverWithoutAnAppIsNamedAhead()
+    {
+        QTemporaryDir folder;
+        Support::VirtualClock clock{nine};
+        Support::FakeDesktop desktop;
+        desktop.linkFailure = LinkFailure::noApp;
+        Planner planner(Platform{&clock, nullptr, nullptr, &desktop}, folder.path());
+        PlannedMessage sms = birthday(nine + 280, Channel::messages);
+        sms.title = QStringLiteral("Text Anna");
+        PlannedMessage other = birthday(nine + 200, Channel::other);
+        PlannedMessage later = birthday(nine + 400, Channel::telegram);
+        later.title = QStringLiteral("Later");
+        planner.store().setMessages({sms, other, later});
+
+        planner.tick();
+        clock.set(nine + 15);
+        planner.tick();
+        QCOMPARE(desktop.calls.filter(QStringLiteral("notify: ")),
+                 QStringList{QStringLiteral(
+                     "notify: Text Anna | In 5 minutes: \u201CText Anna\u201D over SMS. No app on "
+                     "this computer opens SMS links: at the time, the text will be on the "
+                     "clipboard only, for you to paste.")});
+
+        // "Later" comes within five minutes after an app appeared: nothing to say.
+        desktop.linkFailure.reset();
+        clock.set(nine + 120);
+        planner.tick();
+        QCOMPARE(desktop.calls.filter(QStringLiteral("notify: ")).size(), 1);
+    }
+
     void minutesRoundUp()
     {
         const PlannedMessage message = birthday(nine);

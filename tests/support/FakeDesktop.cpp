@@ -7,9 +7,11 @@ void FakeDesktop::copyToClipboard(const QString& text)
     calls.append(QStringLiteral("copy: ") + text);
 }
 
-bool FakeDesktop::opensScheme(const QString&)
+std::optional<QString> FakeDesktop::handlerFor(const QString&)
 {
-    return linkFailure != LinkFailure::noApp;
+    if (linkFailure == LinkFailure::noApp)
+        return std::nullopt;
+    return handlerName;
 }
 
 std::optional<LinkFailure> FakeDesktop::openLink(const QUrl& link)

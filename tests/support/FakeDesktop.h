@@ -8,14 +8,16 @@ namespace Support {
 
 // A desktop that records what was asked of it, in order, one readable line per call:
 // "copy: <text>", "open: <encoded link>", "front", "notify: <title> | <body>", "permission".
-// Every link opens unless `linkFailure` says why none does.
+// Every link opens unless `linkFailure` says why none does; every scheme has `handler` (named
+// `handlerName`) unless `linkFailure` is noApp.
 class FakeDesktop final : public Desktop {
 public:
     QStringList calls;
     std::optional<LinkFailure> linkFailure;
+    QString handlerName;
 
     void copyToClipboard(const QString& text) override;
-    bool opensScheme(const QString& scheme) override;
+    std::optional<QString> handlerFor(const QString& scheme) override;
     std::optional<LinkFailure> openLink(const QUrl& link) override;
     void bringToFront() override;
     void notify(const QString& title, const QString& body) override;

@@ -15,9 +15,11 @@
 class RecordingDesktop final : public Desktop {
 public:
     QList<QUrl> links;
+    // What opens every scheme's links: an app's name, or none.
+    std::optional<QString> handler = QString();
 
     void copyToClipboard(const QString&) override {}
-    bool opensScheme(const QString&) override { return true; }
+    std::optional<QString> handlerFor(const QString&) override { return handler; }
     std::optional<LinkFailure> openLink(const QUrl& link) override
     {
         links.append(link);

@@ -54,6 +54,54 @@ class TestPlanningAids : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The hand-over sentence names the app that will open the link, and says ahead when none on
+    // this computer does; the desktop is asked again when the channel changes.
+    void deliverySentenceSaysWhatOpensTheLink_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<QString>("handler"); // "-": no app opens the channel's links
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("SMS, no app")
+            << Channel::messages << u"-"_qs
+            << u"No app on this computer opens SMS links: at the time, the text will be on the "
+               "clipboard only, for you to paste."_qs;
+        QTest::newRow("Telegram, no app")
+            << Channel::telegram << u"-"_qs
+            << u"No app on this computer opens Telegram links: at the time, the text will be on "
+               "the clipboard only, for you to paste."_qs;
+        QTest::newRow("e-mail, a named app")
+            << Channel::email << u"Mail Reader"_qs
+            << u"At the time, Mail Reader opens with the message ready and you press Send."_qs;
+        QTest::newRow("SMS, an app of unknown name")
+            << Channel::messages << QString()
+            << u"At the time, SMS opens with the message ready and you press Send."_qs;
+        QTest::newRow("another app has no link")
+            << Channel::other << u"-"_qs
+            << u"At the time, the message is copied and you get a notice: paste it into "
+               "Instagram, TikTok, YouTube or any app and post it."_qs;
+    }
+
+    void deliverySentenceSaysWhatOpensTheLink()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(QString, handler);
+        QFETCH(QString, sentence);
+        UiFixture f;
+        auto m = UiFixture::message(u"Ann"_qs, f.at(4, 9));
+        m.channel = channel;
+        Open e(m);
+        // The window asked with every scheme opened; the desktop changes, then the channel.
+        e.f.desktop.handler = handler == u"-" ? std::nullopt : std::optional<QString>(handler);
+        auto* picker = e.get<QComboBox>(u"channelPicker"_qs);
+        const int index = picker->currentIndex();
+        picker->setCurrentIndex(0);
+        QVERIFY(!e.get(u"deliverySentence"_qs)->isVisibleTo(e.window.editor()));
+        picker->setCurrentIndex(index);
+        QCOMPARE(e.message().channel, channel);
+        QVERIFY(e.get(u"deliverySentence"_qs)->isVisibleTo(e.window.editor()));
+        QCOMPARE(e.get<QLabel>(u"deliverySentence"_qs)->text(), sentence);
+    }
+
     // A weekly start off its days says so, and the button moves it to the next chosen day.
     void weeklyStartMovesToAChosenDay()
     {

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxDesktop.h"
 
+#include "platform/linux/SchemeHandler.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -12,12 +14,6 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QVariantMap>
-
-// GIO names a struct field "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 namespace {
 
@@ -58,23 +54,16 @@ void LinuxDesktop::copyToClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-bool LinuxDesktop::opensScheme(const QString& scheme)
+std::optional<QString> LinuxDesktop::handlerFor(const QString& scheme)
 {
-    // The freedesktop lookup xdg-open also follows: the default in mimeapps.list, else any
-    // installed application that lists x-scheme-handler/<scheme>.
-    const QByteArray name = scheme.toUtf8();
-    GAppInfo* app = g_app_info_get_default_for_uri_scheme(name.constData());
-    if (!app)
-        return false;
-    g_object_unref(app);
-    return true;
+    return SchemeHandler::find(scheme);
 }
 
 std::optional<LinkFailure> LinuxDesktop::openLink(const QUrl& link)
 {
     if (link.toEncoded().size() > longestArgument)
         return LinkFailure::tooLong;
-    if (!opensScheme(link.scheme()))
+    if (!handlerFor(link.scheme()))
         return LinkFailure::noApp;
     if (!QDesktopServices::openUrl(link))
         return LinkFailure::notOpened;

@@ -32,7 +32,7 @@ public:
     void setBringToFront(std::function<void()> bringToFront);
 
     void copyToClipboard(const QString& text) override;
-    bool opensScheme(const QString& scheme) override;
+    std::optional<QString> handlerFor(const QString& scheme) override;
     std::optional<LinkFailure> openLink(const QUrl& link) override;
     void bringToFront() override;
     void notify(const QString& title, const QString& body) override;

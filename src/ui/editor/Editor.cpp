@@ -9,6 +9,7 @@
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 #include "ui/editor/AttentionLine.h"
+#include "ui/editor/DeliveryLine.h"
 #include "ui/editor/EditorCard.h"
 #include "ui/editor/EditorFooter.h"
 #include "ui/editor/EditorRecipientList.h"
@@ -18,6 +19,7 @@
 #include "ui/editor/NextTimesView.h"
 #include "ui/editor/Stepper.h"
 #include "ui/editor/WeekdayToggles.h"
+#include "ui/style/PlaceholderColour.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/WheelGuard.h"
@@ -70,6 +72,7 @@ Editor::Editor(Planner& planner, Attention& attention, QWidget* parent)
     : QWidget(parent), m_planner(planner), m_attention(attention), m_session(planner)
 {
     setObjectName(QStringLiteral("editor"));
+    PlaceholderColour::keep(this);
 
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("editorForm"));
@@ -80,10 +83,7 @@ Editor::Editor(Planner& planner, Attention& attention, QWidget* parent)
     m_attentionLine = new AttentionLine(form);
     layout->addWidget(m_attentionLine);
     layout->addWidget(buildGeneral());
-    m_delivery = new QLabel(form);
-    m_delivery->setObjectName(QStringLiteral("deliverySentence"));
-    m_delivery->setWordWrap(true);
-    m_delivery->setFont(TextStyles::callout(m_delivery->font()));
+    m_delivery = new DeliveryLine(m_planner.platform().desktop, form);
     auto* deliveryLayout = new QVBoxLayout;
     deliveryLayout->addWidget(m_delivery);
     m_deliverySection = EditorCard::section({}, deliveryLayout, form);
@@ -301,6 +301,7 @@ void Editor::bind(const QUuid& id, bool isNew)
     m_session.open(id, isNew);
     if (another) {
         m_start->forget();
+        m_delivery->forget();
         if (const PlannedMessage* m = m_session.message())
             m_repeat.load(m->rule);
     }
@@ -428,9 +429,8 @@ void Editor::refresh()
     setIndex(m_channel,
              int(std::find(Channels::allCases.begin(), Channels::allCases.end(), channel) -
                  Channels::allCases.begin()));
-    const QString sentence = EditorRules::deliverySentence(channel);
-    m_delivery->setText(sentence);
-    m_deliverySection->setVisible(!sentence.isEmpty());
+    m_delivery->display(channel);
+    m_deliverySection->setVisible(!m_delivery->text().isEmpty());
     refreshRecipients(m);
     m_subjectSection->setVisible(EditorRules::showsSubject(channel));
     setText(m_subject, m.subject);

@@ -24,6 +24,7 @@ class QToolButton;
 class NextTimesView;
 class FilledPreviewView;
 class QScrollArea;
+class DeliveryLine;
 class EditorFooter;
 class EditorRecipientList;
 class EditorStartPicker;
@@ -99,7 +100,7 @@ private:
     QLineEdit* m_title = nullptr;
     QComboBox* m_channel = nullptr;
     QWidget* m_deliverySection = nullptr;
-    QLabel* m_delivery = nullptr;
+    DeliveryLine* m_delivery = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_recipientsSection = nullptr;
     EditorRecipientList* m_recipients = nullptr;

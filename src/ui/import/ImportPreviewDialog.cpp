@@ -4,6 +4,7 @@
 #include "platform/PlatformWords.h"
 #include "ui/import/ImportLoader.h"
 #include "ui/import/ImportPreviewModel.h"
+#include "ui/style/PlaceholderColour.h"
 #include "ui/style/WheelGuard.h"
 
 #include <array>
@@ -41,6 +42,7 @@ ImportPreviewDialog::ImportPreviewDialog(const QString& path, const QList<Planne
     : QDialog(parent), m_path(path), m_request{path, std::nullopt, {}, existing, calendar, now},
       m_loader(new ImportLoader(this)), m_model(new ImportPreviewModel(this))
 {
+    PlaceholderColour::keep(this);
     setObjectName(QStringLiteral("importPreview"));
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     resize(1040, 640);

@@ -7,6 +7,7 @@
 #include "ui/list/MessageListModel.h"
 #include "ui/list/MessageListView.h"
 #include "ui/style/GroupFrame.h"
+#include "ui/style/PlaceholderColour.h"
 #include "ui/style/TextColours.h"
 #include "ui/style/TextStyles.h"
 #include "ui/window/PlanFileBanner.h"
@@ -51,6 +52,7 @@ Sidebar::Sidebar(Planner& planner, MessageListModel* model, QWidget* parent)
 
     // Find (Ctrl+F): the list shows only the messages that contain what is typed.
     m_find = new QLineEdit(this);
+    PlaceholderColour::keep(m_find);
     m_find->setObjectName(QStringLiteral("findField"));
     m_find->setPlaceholderText(tr("Find"));
     m_find->setAccessibleName(tr("Find messages"));
