@@ -194,6 +194,10 @@ See quillon-vanta(1) for more.
         <source>Apply change</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Every 1 day</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EditorFooter</name>
@@ -1340,13 +1344,6 @@ A message was not sent: see the history</source>
         <source>Every year</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Every %n days</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Every day</source>
         <translation type="unfinished"></translation>
@@ -1357,6 +1354,10 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Weekly on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -227,6 +227,10 @@ Veja quillon-vanta(1) para mais detalhes.
         <source>Apply change</source>
         <translation>Aplicar alteração</translation>
     </message>
+    <message>
+        <source>Every 1 day</source>
+        <translation>A cada 1 dia</translation>
+    </message>
 </context>
 <context>
     <name>EditorFooter</name>
@@ -1379,13 +1383,6 @@ Uma mensagem não foi enviada: veja o histórico</translation>
         <source>Every year</source>
         <translation>Todo ano</translation>
     </message>
-    <message numerus="yes">
-        <source>Every %n days</source>
-        <translation>
-            <numerusform>A cada %n dias</numerusform>
-            <numerusform>A cada %n dias</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Every day</source>
         <translation>Todo dia</translation>
@@ -1397,6 +1394,10 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Weekly on %1</source>
         <translation>Semanalmente: %1</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>A cada %1 dias</translation>
     </message>
 </context>
 <context>

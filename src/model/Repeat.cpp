@@ -35,7 +35,7 @@ QString Repeat::label(const Calendar& calendar) const
         return QCoreApplication::translate("Repeat", "Every year");
     case Kind::everyDays:
         if (m_n != 1)
-            return QCoreApplication::translate("Repeat", "Every %n days", nullptr, int(m_n));
+            return QCoreApplication::translate("Repeat", "Every %1 days").arg(m_n);
         [[fallthrough]]; // every 1 days is every day
     case Kind::daily:
         return QCoreApplication::translate("Repeat", "Every day");
