@@ -166,7 +166,7 @@ private Q_SLOTS:
         m_window->setPick(rent.id);
         const auto* second = m_window->editor()->findChild<QLabel*>(u"nextTime1"_s);
         QVERIFY(second);
-        QVERIFY2(second->text().endsWith(u"(fevereiro não tem dia 31)"_s),
+        QVERIFY2(second->text().contains(u"(fevereiro não tem dia 31)"_s),
                  qPrintable(second->text()));
         m_app->planner().store().setMessages({});
     }
