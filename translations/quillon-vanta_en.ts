@@ -30,6 +30,21 @@
     </message>
 </context>
 <context>
+    <name>Channels</name>
+    <message>
+        <source>SMS / iMessage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another app (you tap to post)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
@@ -79,6 +94,37 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>--json goes with --list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DurableFile</name>
+    <message>
+        <source>could not follow the symbolic link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not create the temporary file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not sync the folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -146,6 +192,10 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Apply change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every 1 day</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -275,6 +325,104 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>FilledPreview</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stays empty: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stay empty: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A recipient not filled in yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this recipient has no name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everyone who reads it in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the app you post in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No recipient yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hands one text to everyone: they all get the same text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The app you post in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is filled from %2, the first recipient, for everyone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 are filled from %2, the first recipient, for everyone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no recipient whose name could fill it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the first recipient has no name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>Not handed over: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your e-mail app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the app you post in (the text is copied, paste it there)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your app (text copied)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the message is too long to open in another app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the %1: link could not be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. The text is on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handed over: the message is ready in %1. You press Send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready to send in %1. Press Send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HistoryDialog</name>
     <message>
         <source>Nothing has been sent yet.</source>
@@ -367,10 +515,6 @@ See quillon-vanta(1) for more.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Imported %1 messages (left out: %2; dates not read: %3).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> They are on; open each to check it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -385,6 +529,20 @@ See quillon-vanta(1) for more.
     <message>
         <source>Contacts (*.vcf *.vcard)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n message (left out: %1; dates not read: %2).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n messages (left out: %1; dates not read: %2).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -612,6 +770,21 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>LinuxDesktop</name>
+    <message>
+        <source>could not remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not create the folder of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ListCommand</name>
     <message>
         <source>No planned messages.
@@ -646,6 +819,39 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>it is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListFile</name>
+    <message>
+        <source>The file is larger than 100 MB, too large for a list of messages. Split it into smaller files and import them one by one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file (it is a folder, a device or a pipe), so it cannot be imported. Choose a list file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListImport</name>
+    <message>
+        <source>The file is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No column called Name, Number, Phone or Email was found in the first line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Loaded</name>
+    <message>
+        <source>The encoding %1 is not known.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -730,6 +936,49 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>NextTimes</name>
+    <message>
+        <source>%1th</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the start, not a %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: clocks go forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the first of two %1s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the second of two %1s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NextTimesView</name>
     <message>
         <source>No further times: the message will not be sent again.</source>
@@ -749,6 +998,85 @@ See quillon-vanta(1) for more.
     </message>
 </context>
 <context>
+    <name>PlanFile</name>
+    <message>
+        <source>The number %1 cannot be represented as a double.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is nested deeper than %1 levels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: a lone low surrogate escape in the string that ends at offset %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: a NUL character at offset %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is not valid UTF-8.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: %1 (offset %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a Boolean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected %1 but found %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The required member is missing or null.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number is not a whole number that fits 64 bits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a UUID string</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attempted to decode UUID from invalid UUID string.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot initialize Channel from invalid String value %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid number of keys found, expected one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlanFileBanner</name>
     <message>
         <source>Dismiss</source>
@@ -760,6 +1088,17 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Your plan file could not be read, so the app started with an empty plan. The file is kept unchanged as “%1” in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanStore</name>
+    <message>
+        <source>the unreadable plan file could not be moved aside</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the plan could not be encoded</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -783,6 +1122,103 @@ See quillon-vanta(1) for more.
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Planner</name>
+    <message>
+        <source>The computer&apos;s clock had been set ahead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. Not sent. Use Send now if it is still wanted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: the plan could not be saved, so this occurrence could not be claimed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: this message has no text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A planned message is due</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 when this message last went out (to %2). It is planned again from now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlatformWords</name>
+    <message>
+        <source>Missed: this computer was asleep or the app was closed at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp is not open on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: the screen was locked. Sending needs the computer awake and unlocked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On Wayland the WhatsApp Web window must be in front for a group message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen is locked. Sending needs the computer awake and unlocked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility permission is off. Turn on assistive technologies in your desktop&apos;s Accessibility settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save this message (Ctrl+S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no app on this computer opens %1: links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n planned messages were missed while this computer was asleep or the app was closed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PreCheck</name>
+    <message numerus="yes">
+        <source>In %n minute: “%1” over %2. %3</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n minutes: “%1” over %2. %3</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Preview</name>
+    <message>
+        <source>%1 group &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -895,6 +1331,37 @@ A message was not sent: see the history</source>
     </message>
 </context>
 <context>
+    <name>Repeat</name>
+    <message>
+        <source>Once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekly on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RepeatChoice</name>
     <message>
         <source>Once</source>
@@ -944,6 +1411,104 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>%1 messages selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SendError</name>
+    <message>
+        <source>No chat called &quot;%1&quot; was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp opened a different chat (%1), so nothing was typed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp is not open on this computer: neither the WhatsApp application nor WhatsApp Web in a browser was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message box already held other text, so it was left alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp did not confirm the message as sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp did not answer in time (is its window open?). Nothing was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is not open in a browser on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is open only in a background tab. Bring its tab to the front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is showing in more than one browser window or tab, so none was used. Close all but one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is not logged in: link it by scanning its QR code with your phone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is open in another window or device (it asks to &quot;use here&quot;). Nothing was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WhatsApp Web says the number %1 is not on WhatsApp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More than one chat is called &quot;%1&quot;, so none was picked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message box did not read back exactly the text, so Send was not pressed. The text was left in the message box.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting in WhatsApp: it goes out when WhatsApp is online. Do not send it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys cannot be typed into the browser in this session (Wayland allows no synthetic keys). Nothing was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: on Wayland the WhatsApp Web window must be in front for a group message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: typing into the browser was not allowed (the desktop asks when a group message first needs keys, and nobody answered yes). Nothing was typed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: the app was quit during this send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message has no number and no chat name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message has no text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SendJob</name>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: the app was quit before this recipient.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1042,6 +1607,13 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Deleted %1 messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppWebSender</name>
+    <message>
+        <source>The browser showing WhatsApp Web did not take the chat&apos;s link.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -32,6 +32,21 @@
     </message>
 </context>
 <context>
+    <name>Channels</name>
+    <message>
+        <source>SMS / iMessage</source>
+        <translation>SMS / iMessage</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Another app (you tap to post)</source>
+        <translation>Outro app (você toca para publicar)</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: quillon-vanta [-selectFirst] [-select &lt;title&gt;] [-showLog] [--new-message]
@@ -116,6 +131,37 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>could not follow the symbolic link</source>
+        <translation>não foi possível seguir o link simbólico</translation>
+    </message>
+    <message>
+        <source>could not create the temporary file</source>
+        <translation>não foi possível criar o arquivo temporário</translation>
+    </message>
+    <message>
+        <source>could not write</source>
+        <translation>não foi possível gravar</translation>
+    </message>
+    <message>
+        <source>could not sync</source>
+        <translation>não foi possível sincronizar</translation>
+    </message>
+    <message>
+        <source>could not close</source>
+        <translation>não foi possível fechar</translation>
+    </message>
+    <message>
+        <source>could not rename</source>
+        <translation>não foi possível renomear</translation>
+    </message>
+    <message>
+        <source>could not sync the folder</source>
+        <translation>não foi possível sincronizar a pasta</translation>
+    </message>
+</context>
+<context>
     <name>Editor</name>
     <message>
         <source>Subject</source>
@@ -180,6 +226,10 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Apply change</source>
         <translation>Aplicar alteração</translation>
+    </message>
+    <message>
+        <source>Every 1 day</source>
+        <translation>A cada 1 dia</translation>
     </message>
 </context>
 <context>
@@ -308,6 +358,104 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
 </context>
 <context>
+    <name>FilledPreview</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>%1 stays empty: %2</source>
+        <translation>%1 fica vazio: %2</translation>
+    </message>
+    <message>
+        <source>%1 stay empty: %2</source>
+        <translation>%1 ficam vazios: %2</translation>
+    </message>
+    <message>
+        <source>A recipient not filled in yet</source>
+        <translation>Um destinatário ainda não preenchido</translation>
+    </message>
+    <message>
+        <source>this recipient has no name.</source>
+        <translation>este destinatário não tem nome.</translation>
+    </message>
+    <message>
+        <source>Everyone who reads it in %1</source>
+        <translation>Todos que a leem no %1</translation>
+    </message>
+    <message>
+        <source>the app you post in</source>
+        <translation>app em que você publica</translation>
+    </message>
+    <message>
+        <source>No recipient yet</source>
+        <translation>Nenhum destinatário ainda</translation>
+    </message>
+    <message>
+        <source>%1 hands one text to everyone: they all get the same text.</source>
+        <translation>%1 entrega um só texto a todos: todos recebem o mesmo texto.</translation>
+    </message>
+    <message>
+        <source>The app you post in</source>
+        <translation>O app em que você publica</translation>
+    </message>
+    <message>
+        <source>%1 is filled from %2, the first recipient, for everyone.</source>
+        <translation>%1 é preenchido com %2, o primeiro destinatário, para todos.</translation>
+    </message>
+    <message>
+        <source>%1 are filled from %2, the first recipient, for everyone.</source>
+        <translation>%1 são preenchidos com %2, o primeiro destinatário, para todos.</translation>
+    </message>
+    <message>
+        <source>there is no recipient whose name could fill it.</source>
+        <translation>não há destinatário cujo nome possa preenchê-lo.</translation>
+    </message>
+    <message>
+        <source>the first recipient has no name.</source>
+        <translation>o primeiro destinatário não tem nome.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>Not handed over: </source>
+        <translation>Não repassada: </translation>
+    </message>
+    <message>
+        <source>your e-mail app</source>
+        <translation>seu app de e-mail</translation>
+    </message>
+    <message>
+        <source>the app you post in (the text is copied, paste it there)</source>
+        <translation>o app em que você publica (o texto foi copiado, cole-o lá)</translation>
+    </message>
+    <message>
+        <source>your app (text copied)</source>
+        <translation>seu app (texto copiado)</translation>
+    </message>
+    <message>
+        <source>the message is too long to open in another app</source>
+        <translation>a mensagem é longa demais para abrir em outro app</translation>
+    </message>
+    <message>
+        <source>the %1: link could not be opened</source>
+        <translation>não foi possível abrir o link %1:</translation>
+    </message>
+    <message>
+        <source>%1. The text is on the clipboard.</source>
+        <translation>%1. O texto está na área de transferência.</translation>
+    </message>
+    <message>
+        <source>Handed over: the message is ready in %1. You press Send.</source>
+        <translation>Repassada: a mensagem está pronta em %1. Você clica em Enviar.</translation>
+    </message>
+    <message>
+        <source>Ready to send in %1. Press Send.</source>
+        <translation>Pronta para enviar em %1. Clique em Enviar.</translation>
+    </message>
+</context>
+<context>
     <name>HistoryDialog</name>
     <message>
         <source>History</source>
@@ -400,10 +548,6 @@ Veja quillon-vanta(1) para mais detalhes.
         <translation>Separado por vírgulas, por tabulações ou texto simples (*.csv *.tsv *.tab *.txt *.text)</translation>
     </message>
     <message>
-        <source>Imported %1 messages (left out: %2; dates not read: %3).</source>
-        <translation>%1 mensagens importadas (deixadas de fora: %2; datas não lidas: %3).</translation>
-    </message>
-    <message>
         <source> They are on; open each to check it.</source>
         <translation> Elas estão ativas; abra cada uma para conferir.</translation>
     </message>
@@ -418,6 +562,20 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Contacts (*.vcf *.vcard)</source>
         <translation>Contatos (*.vcf *.vcard)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n message (left out: %1; dates not read: %2).</source>
+        <translation>
+            <numerusform>%n mensagem importada (deixadas de fora: %1; datas não lidas: %2).</numerusform>
+            <numerusform>%n mensagem importada (deixadas de fora: %1; datas não lidas: %2).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n messages (left out: %1; dates not read: %2).</source>
+        <translation>
+            <numerusform>%n mensagens importadas (deixadas de fora: %1; datas não lidas: %2).</numerusform>
+            <numerusform>%n mensagens importadas (deixadas de fora: %1; datas não lidas: %2).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -645,6 +803,21 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
 </context>
 <context>
+    <name>LinuxDesktop</name>
+    <message>
+        <source>could not remove %1</source>
+        <translation>não foi possível remover %1</translation>
+    </message>
+    <message>
+        <source>could not create the folder of %1</source>
+        <translation>não foi possível criar a pasta de %1</translation>
+    </message>
+    <message>
+        <source>could not write %1: %2</source>
+        <translation>não foi possível gravar %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ListCommand</name>
     <message>
         <source>No planned messages.
@@ -683,6 +856,39 @@ Veja quillon-vanta(1) para mais detalhes.
 </source>
         <translation>Não foi possível ler %1: %2%3
 </translation>
+    </message>
+</context>
+<context>
+    <name>ListFile</name>
+    <message>
+        <source>The file is larger than 100 MB, too large for a list of messages. Split it into smaller files and import them one by one.</source>
+        <translation>O arquivo tem mais de 100 MB, grande demais para uma lista de mensagens. Divida-o em arquivos menores e importe um por um.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file (it is a folder, a device or a pipe), so it cannot be imported. Choose a list file.</source>
+        <translation>“%1” não é um arquivo comum (é uma pasta, um dispositivo ou um pipe), então não pode ser importado. Escolha um arquivo de lista.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>Não foi possível ler “%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ListImport</name>
+    <message>
+        <source>The file is empty.</source>
+        <translation>O arquivo está vazio.</translation>
+    </message>
+    <message>
+        <source>No column called Name, Number, Phone or Email was found in the first line.</source>
+        <translation>Nenhuma coluna chamada Name, Number, Phone ou Email foi encontrada na primeira linha.</translation>
+    </message>
+</context>
+<context>
+    <name>Loaded</name>
+    <message>
+        <source>The encoding %1 is not known.</source>
+        <translation>A codificação %1 não é conhecida.</translation>
     </message>
 </context>
 <context>
@@ -766,6 +972,49 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
 </context>
 <context>
+    <name>NextTimes</name>
+    <message>
+        <source>%1th</source>
+        <translation>dia %1</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>dia %1</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>dia %1</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>dia %1</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 ou %2</translation>
+    </message>
+    <message>
+        <source>the start, not a %1</source>
+        <translation>o início, que não é %1</translation>
+    </message>
+    <message>
+        <source>%1 has no %2</source>
+        <translation>%1 não tem %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: clocks go forward</source>
+        <translation>%1 não existe em %2: os relógios são adiantados</translation>
+    </message>
+    <message>
+        <source>the first of two %1s</source>
+        <translation>o primeiro de dois horários %1</translation>
+    </message>
+    <message>
+        <source>the second of two %1s</source>
+        <translation>o segundo de dois horários %1</translation>
+    </message>
+</context>
+<context>
     <name>NextTimesView</name>
     <message>
         <source>No further times: the message will not be sent again.</source>
@@ -785,6 +1034,85 @@ Veja quillon-vanta(1) para mais detalhes.
     </message>
 </context>
 <context>
+    <name>PlanFile</name>
+    <message>
+        <source>The number %1 cannot be represented as a double.</source>
+        <translation>O número %1 não pode ser representado como double.</translation>
+    </message>
+    <message>
+        <source>The data is nested deeper than %1 levels.</source>
+        <translation>Os dados estão aninhados em mais de %1 níveis.</translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: a lone low surrogate escape in the string that ends at offset %1.</source>
+        <translation>Os dados não são um JSON válido: um escape de surrogate baixo isolado na string que termina na posição %1.</translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: a NUL character at offset %1.</source>
+        <translation>Os dados não são um JSON válido: um caractere NUL na posição %1.</translation>
+    </message>
+    <message>
+        <source>The data is not valid UTF-8.</source>
+        <translation>Os dados não são UTF-8 válido.</translation>
+    </message>
+    <message>
+        <source>The data is not valid JSON: %1 (offset %2).</source>
+        <translation>Os dados não são um JSON válido: %1 (posição %2).</translation>
+    </message>
+    <message>
+        <source>a Boolean</source>
+        <translation>um booleano</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>um objeto</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>um array</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>uma string</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>um número</translation>
+    </message>
+    <message>
+        <source>Expected %1 but found %2.</source>
+        <translation>Esperava-se %1, mas foi encontrado %2.</translation>
+    </message>
+    <message>
+        <source>The required member is missing or null.</source>
+        <translation>O membro obrigatório está ausente ou é nulo.</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>um inteiro</translation>
+    </message>
+    <message>
+        <source>The number is not a whole number that fits 64 bits.</source>
+        <translation>O número não é um inteiro que caiba em 64 bits.</translation>
+    </message>
+    <message>
+        <source>a UUID string</source>
+        <translation>uma string UUID</translation>
+    </message>
+    <message>
+        <source>Attempted to decode UUID from invalid UUID string.</source>
+        <translation>Tentativa de decodificar um UUID de uma string UUID inválida.</translation>
+    </message>
+    <message>
+        <source>Cannot initialize Channel from invalid String value %1.</source>
+        <translation>Não é possível inicializar Channel a partir do valor String inválido %1.</translation>
+    </message>
+    <message>
+        <source>Invalid number of keys found, expected one.</source>
+        <translation>Número inválido de chaves encontrado; esperava-se uma.</translation>
+    </message>
+</context>
+<context>
     <name>PlanFileBanner</name>
     <message>
         <source>Dismiss</source>
@@ -797,6 +1125,17 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Your plan file could not be read, so the app started with an empty plan. The file is kept unchanged as “%1” in %2.</source>
         <translation>Não foi possível ler o seu arquivo de programação, então o app começou com uma programação vazia. O arquivo foi mantido sem alterações como “%1” em %2.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanStore</name>
+    <message>
+        <source>the unreadable plan file could not be moved aside</source>
+        <translation>não foi possível pôr de lado o arquivo de programação ilegível</translation>
+    </message>
+    <message>
+        <source>the plan could not be encoded</source>
+        <translation>não foi possível codificar a programação</translation>
     </message>
 </context>
 <context>
@@ -820,6 +1159,103 @@ Veja quillon-vanta(1) para mais detalhes.
     <message>
         <source>Edit</source>
         <translation>edição</translation>
+    </message>
+</context>
+<context>
+    <name>Planner</name>
+    <message>
+        <source>The computer&apos;s clock had been set ahead</source>
+        <translation>O relógio do computador tinha sido adiantado</translation>
+    </message>
+    <message>
+        <source>%1. Not sent. Use Send now if it is still wanted.</source>
+        <translation>%1. Não enviada. Use Enviar agora se ainda quiser enviá-la.</translation>
+    </message>
+    <message>
+        <source>Not sent: the plan could not be saved, so this occurrence could not be claimed.</source>
+        <translation>Não enviada: não foi possível salvar a programação, então este envio não pôde ser reservado.</translation>
+    </message>
+    <message>
+        <source>Not sent: this message has no text.</source>
+        <translation>Não enviada: esta mensagem não tem texto.</translation>
+    </message>
+    <message>
+        <source>A planned message is due</source>
+        <translation>Uma mensagem programada está para sair</translation>
+    </message>
+    <message>
+        <source>%1 when this message last went out (to %2). It is planned again from now.</source>
+        <translation>%1 (para %2) quando esta mensagem saiu pela última vez. Ela foi programada de novo a partir de agora.</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformWords</name>
+    <message>
+        <source>Missed: this computer was asleep or the app was closed at </source>
+        <translation>Perdida: este computador estava em repouso ou o app estava fechado em </translation>
+    </message>
+    <message>
+        <source>WhatsApp is not open on this computer.</source>
+        <translation>O WhatsApp não está aberto neste computador.</translation>
+    </message>
+    <message>
+        <source>Not sent: the screen was locked. Sending needs the computer awake and unlocked.</source>
+        <translation>Não enviada: a tela estava bloqueada. Para enviar, o computador precisa estar ativo e desbloqueado.</translation>
+    </message>
+    <message>
+        <source>On Wayland the WhatsApp Web window must be in front for a group message.</source>
+        <translation>No Wayland, a janela do WhatsApp Web precisa estar em primeiro plano para uma mensagem de grupo.</translation>
+    </message>
+    <message>
+        <source>The screen is locked. Sending needs the computer awake and unlocked.</source>
+        <translation>A tela está bloqueada. Para enviar, o computador precisa estar ativo e desbloqueado.</translation>
+    </message>
+    <message>
+        <source>Accessibility permission is off. Turn on assistive technologies in your desktop&apos;s Accessibility settings.</source>
+        <translation>A permissão de Acessibilidade está desativada. Ative as tecnologias assistivas nas configurações de Acessibilidade do seu ambiente de trabalho.</translation>
+    </message>
+    <message>
+        <source>Save this message (Ctrl+S)</source>
+        <translation>Salvar esta mensagem (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>no app on this computer opens %1: links</source>
+        <translation>nenhum app deste computador abre links %1:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n planned messages were missed while this computer was asleep or the app was closed</source>
+        <translation>
+            <numerusform>%n mensagem programada foi perdida enquanto este computador estava em repouso ou o app estava fechado</numerusform>
+            <numerusform>%n mensagens programadas foram perdidas enquanto este computador estava em repouso ou o app estava fechado</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PreCheck</name>
+    <message numerus="yes">
+        <source>In %n minute: “%1” over %2. %3</source>
+        <translation>
+            <numerusform>Em %n minuto: “%1” pelo %2. %3</numerusform>
+            <numerusform>Em %n minuto: “%1” pelo %2. %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>In %n minutes: “%1” over %2. %3</source>
+        <translation>
+            <numerusform>Em %n minutos: “%1” pelo %2. %3</numerusform>
+            <numerusform>Em %n minutos: “%1” pelo %2. %3</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Preview</name>
+    <message>
+        <source>%1 group &quot;%2&quot;</source>
+        <translation>Grupo &quot;%2&quot; no %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 para %2</translation>
     </message>
 </context>
 <context>
@@ -934,6 +1370,37 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     </message>
 </context>
 <context>
+    <name>Repeat</name>
+    <message>
+        <source>Once</source>
+        <translation>Uma vez</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Todo mês</translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Todo ano</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Todo dia</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Toda semana</translation>
+    </message>
+    <message>
+        <source>Weekly on %1</source>
+        <translation>Semanalmente: %1</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>A cada %1 dias</translation>
+    </message>
+</context>
+<context>
     <name>RepeatChoice</name>
     <message>
         <source>Once</source>
@@ -984,6 +1451,104 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>%1 messages selected</source>
         <translation>%1 mensagens selecionadas</translation>
+    </message>
+</context>
+<context>
+    <name>SendError</name>
+    <message>
+        <source>No chat called &quot;%1&quot; was found.</source>
+        <translation>Nenhuma conversa chamada &quot;%1&quot; foi encontrada.</translation>
+    </message>
+    <message>
+        <source>WhatsApp opened a different chat (%1), so nothing was typed.</source>
+        <translation>O WhatsApp abriu outra conversa (%1), então nada foi digitado.</translation>
+    </message>
+    <message>
+        <source>WhatsApp is not open on this computer: neither the WhatsApp application nor WhatsApp Web in a browser was found.</source>
+        <translation>O WhatsApp não está aberto neste computador: não foi encontrado nem o aplicativo WhatsApp nem o WhatsApp Web em um navegador.</translation>
+    </message>
+    <message>
+        <source>The message box already held other text, so it was left alone.</source>
+        <translation>A caixa de mensagem já tinha outro texto, então ela não foi alterada.</translation>
+    </message>
+    <message>
+        <source>WhatsApp did not confirm the message as sent.</source>
+        <translation>O WhatsApp não confirmou o envio da mensagem.</translation>
+    </message>
+    <message>
+        <source>WhatsApp did not answer in time (is its window open?). Nothing was sent.</source>
+        <translation>O WhatsApp não respondeu a tempo (a janela dele está aberta?). Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is not open in a browser on this computer.</source>
+        <translation>O WhatsApp Web não está aberto em um navegador neste computador.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is open only in a background tab. Bring its tab to the front.</source>
+        <translation>O WhatsApp Web está aberto só em uma aba em segundo plano. Traga a aba dele para a frente.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is showing in more than one browser window or tab, so none was used. Close all but one.</source>
+        <translation>O WhatsApp Web aparece em mais de uma janela ou aba do navegador, então nenhuma foi usada. Feche todas menos uma.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is not logged in: link it by scanning its QR code with your phone.</source>
+        <translation>O WhatsApp Web não está conectado: conecte-o escaneando o QR code com o seu celular.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web is open in another window or device (it asks to &quot;use here&quot;). Nothing was sent.</source>
+        <translation>O WhatsApp Web está aberto em outra janela ou dispositivo (ele pede para &quot;Usar aqui&quot;). Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>WhatsApp Web says the number %1 is not on WhatsApp.</source>
+        <translation>O WhatsApp Web diz que o número %1 não está no WhatsApp.</translation>
+    </message>
+    <message>
+        <source>More than one chat is called &quot;%1&quot;, so none was picked.</source>
+        <translation>Mais de uma conversa se chama &quot;%1&quot;, então nenhuma foi escolhida.</translation>
+    </message>
+    <message>
+        <source>The message box did not read back exactly the text, so Send was not pressed. The text was left in the message box.</source>
+        <translation>A caixa de mensagem não mostrou exatamente o texto, então Enviar não foi clicado. O texto ficou na caixa de mensagem.</translation>
+    </message>
+    <message>
+        <source>Waiting in WhatsApp: it goes out when WhatsApp is online. Do not send it again.</source>
+        <translation>Aguardando no WhatsApp: ela sai quando o WhatsApp estiver online. Não a envie de novo.</translation>
+    </message>
+    <message>
+        <source>Keys cannot be typed into the browser in this session (Wayland allows no synthetic keys). Nothing was sent.</source>
+        <translation>Não é possível digitar teclas no navegador nesta sessão (o Wayland não permite teclas sintéticas). Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Not sent: on Wayland the WhatsApp Web window must be in front for a group message.</source>
+        <translation>Não enviada: no Wayland, a janela do WhatsApp Web precisa estar em primeiro plano para uma mensagem de grupo.</translation>
+    </message>
+    <message>
+        <source>Not sent: typing into the browser was not allowed (the desktop asks when a group message first needs keys, and nobody answered yes). Nothing was typed.</source>
+        <translation>Não enviada: digitar no navegador não foi permitido (o ambiente de trabalho pergunta quando uma mensagem de grupo precisa de teclas pela primeira vez, e ninguém respondeu que sim). Nada foi digitado.</translation>
+    </message>
+    <message>
+        <source>Not sent: the app was quit during this send.</source>
+        <translation>Não enviada: o app foi encerrado durante este envio.</translation>
+    </message>
+    <message>
+        <source>This message has no number and no chat name.</source>
+        <translation>Esta mensagem não tem número nem nome de conversa.</translation>
+    </message>
+    <message>
+        <source>This message has no text.</source>
+        <translation>Esta mensagem não tem texto.</translation>
+    </message>
+</context>
+<context>
+    <name>SendJob</name>
+    <message>
+        <source>Sent</source>
+        <translation>Enviada</translation>
+    </message>
+    <message>
+        <source>Not sent: the app was quit before this recipient.</source>
+        <translation>Não enviada: o app foi encerrado antes deste destinatário.</translation>
     </message>
 </context>
 <context>
@@ -1086,6 +1651,13 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Deleted %1 messages.</source>
         <translation>%1 mensagens excluídas.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppWebSender</name>
+    <message>
+        <source>The browser showing WhatsApp Web did not take the chat&apos;s link.</source>
+        <translation>O navegador que mostra o WhatsApp Web não aceitou o link da conversa.</translation>
     </message>
 </context>
 <context>

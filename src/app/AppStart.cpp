@@ -66,13 +66,16 @@ void takeActivation(const QString& token)
         qputenv(activationVariable, token.toLatin1());
 }
 
-} // namespace
-
-int run(int argc, char* argv[], const WindowOpened& opened)
+// The starts that print and exit: the help, the version, a mistake, the plan. They need no
+// display and no lock, and they print in the user's language.
+std::optional<int> printOnly(int argc, char* argv[], const QStringList& given)
 {
-    QStringList given;
-    for (int i = 0; i < argc; ++i)
-        given.append(QString::fromLocal8Bit(argv[i]));
+    const std::optional<ListCommand::Format> list = ListCommand::requested(argc, argv);
+    if (!list && !CommandLine::answer(given) && !CommandLine::mistake(given))
+        return std::nullopt;
+    int count = argc;
+    QCoreApplication core(count, argv);
+    Translations::install();
     if (const std::optional<QString> answer = CommandLine::answer(given)) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
@@ -82,10 +85,20 @@ int run(int argc, char* argv[], const WindowOpened& opened)
         complain(QStringLiteral("quillon-vanta: %1\n\n%2").arg(*mistake, CommandLine::usage()));
         return 2;
     }
-    // Printing the plan needs no display and no lock: it only reads the file.
-    if (const auto list = ListCommand::requested(argc, argv))
-        return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),
-                                Calendar::current());
+    // Printing the plan only reads the file.
+    return ListCommand::run(*list, DataFolder::resolve(), SystemClock::shared().now(),
+                            Calendar::current());
+}
+
+} // namespace
+
+int run(int argc, char* argv[], const WindowOpened& opened)
+{
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<int> exitCode = printOnly(argc, argv, given))
+        return *exitCode;
 
     std::vector<char*> withClass = CommandLine::withWindowClass(argc, argv);
     int count = int(withClass.size()) - 1;

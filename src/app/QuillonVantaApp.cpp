@@ -44,15 +44,14 @@ namespace {
 
 bool isMissed(const LogEntry& entry)
 {
-    return entry.note.startsWith(PlatformWords::missedPrefix());
+    return PlatformWords::isMissed(entry.note);
 }
 
 // A failure that the notice of the moment already told (a hand-over), or that is no failure of a
 // send (the clock found set back): no second notice.
 bool toldElsewhere(const LogEntry& entry)
 {
-    return entry.note.startsWith(HandOver::failurePrefix) ||
-           entry.note.startsWith(Planner::clockAheadPrefix);
+    return HandOver::isFailure(entry.note) || Planner::isClockAhead(entry.note);
 }
 
 } // namespace

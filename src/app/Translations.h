@@ -21,6 +21,11 @@ struct Installed {
 // (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG for the system locale). They live as long as it.
 Installed install(const QLocale& locale = QLocale::system());
 
+// The file of `catalogue` nearest to the locale's languages, taken in their order: the language
+// with its region, then without, then the same language of another region (pt_PT reads pt_BR);
+// empty when none of them has one, and the texts stay in English.
+QString nearestFile(const QString& catalogue, const QLocale& locale);
+
 // Installs the translation of one catalogue nearest to the locale's languages; the file, or an
 // empty text when the catalogue has no translation for them.
 QString installCatalogue(const QString& catalogue, const QLocale& locale);

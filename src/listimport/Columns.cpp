@@ -2,6 +2,7 @@
 
 #include "listimport/AddressKind.h"
 #include "listimport/Characters.h"
+#include "listimport/HeaderAnchors.h"
 #include "listimport/ListImport.h"
 
 #include <functional>
@@ -189,18 +190,9 @@ QStringView mobileOf(const Table& table, qsizetype line, const std::vector<Phone
 
 std::optional<std::array<qsizetype, 3>> splitDate(const QStringList& header)
 {
-    const auto year = find(header,
-                           {QStringLiteral("birth year"), QStringLiteral("geburtsjahr"),
-                            QStringLiteral("year of birth")},
-                           {});
-    const auto month = find(header,
-                            {QStringLiteral("birth month"), QStringLiteral("geburtsmonat"),
-                             QStringLiteral("month of birth")},
-                            {});
-    const auto day = find(header,
-                          {QStringLiteral("birth day"), QStringLiteral("geburtstag tag"),
-                           QStringLiteral("day of birth")},
-                          {});
+    const auto year = find(header, HeaderAnchors::birthYear, {});
+    const auto month = find(header, HeaderAnchors::birthMonth, {});
+    const auto day = find(header, HeaderAnchors::birthDay, {});
     if (!month || !day)
         return std::nullopt;
     return std::array{year.value_or(-1), *month, *day};
@@ -245,18 +237,8 @@ bool monthFirst(const Table& table, std::optional<qsizetype> column, const std::
 
 std::optional<std::pair<qsizetype, qsizetype>> givenAndFamily(const QStringList& header)
 {
-    const QStringList other{QStringLiteral("phonetic"), QStringLiteral("yomi")};
-    const auto given =
-        find(header,
-             {QStringLiteral("given"), QStringLiteral("first name"), QStringLiteral("vorname"),
-              QStringLiteral("prénom"), QStringLiteral("voornaam"), QStringLiteral("nombre")},
-             other);
-    const auto family =
-        find(header,
-             {QStringLiteral("family"), QStringLiteral("last name"), QStringLiteral("surname"),
-              QStringLiteral("nachname"), QStringLiteral("achternaam"), QStringLiteral("apellido"),
-              QStringLiteral("nom de famille")},
-             other);
+    const auto given = find(header, HeaderAnchors::givenName, HeaderAnchors::spelledName);
+    const auto family = find(header, HeaderAnchors::familyName, HeaderAnchors::spelledName);
     if (!given || !family || *given == *family)
         return std::nullopt;
     return std::pair{*given, *family};

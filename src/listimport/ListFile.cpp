@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <sys/stat.h>
@@ -19,20 +20,24 @@ constexpr qint64 chunk = 1 << 20;
 
 QString tooLarge()
 {
-    return QStringLiteral("The file is larger than 100 MB, too large for a list of messages. "
-                          "Split it into smaller files and import them one by one.");
+    return QCoreApplication::translate("ListFile",
+                                       "The file is larger than 100 MB, too large for a list of "
+                                       "messages. Split it into smaller files and import them one "
+                                       "by one.");
 }
 
 QString notRegular(const QString& path)
 {
-    return QStringLiteral("\u201c%1\u201d is not a regular file (it is a folder, a device or a "
-                          "pipe), so it cannot be imported. Choose a list file.")
+    return QCoreApplication::translate("ListFile",
+                                       "\u201c%1\u201d is not a regular file (it is a folder, a "
+                                       "device or a pipe), so it cannot be imported. Choose a list "
+                                       "file.")
         .arg(path);
 }
 
 QString unreadable(const QString& path, int error)
 {
-    return QStringLiteral("\u201c%1\u201d could not be read: %2.")
+    return QCoreApplication::translate("ListFile", "\u201c%1\u201d could not be read: %2.")
         .arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -5,6 +5,7 @@
 #include "listimport/Table.h"
 #include "platform/SystemClock.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,11 +106,22 @@ std::optional<qsizetype> col(const QStringList& words, const QStringList& header
     return std::nullopt;
 }
 
+QString emptyFile()
+{
+    return QCoreApplication::translate("ListImport", "The file is empty.");
+}
+
+QString noNameOrAddress()
+{
+    return QCoreApplication::translate(
+        "ListImport", "No column called Name, Number, Phone or Email was found in the first line.");
+}
+
 Result parse(const QString& text, const Calendar& calendar, Instant now)
 {
     const Table table(text);
     if (table.lineCount() == 0)
-        return {{}, 0, u"The file is empty."_s};
+        return {{}, 0, emptyFile()};
 
     const QStringList header = table.lineCells(0);
     const auto name = col(nameWords(), header);
@@ -117,8 +129,7 @@ Result parse(const QString& text, const Calendar& calendar, Instant now)
     const auto message = col(messageWords(), header);
     const auto when = col(dateWords(), header);
     if (!name && !address)
-        return {
-            {}, 0, u"No column called Name, Number, Phone or Email was found in the first line."_s};
+        return {{}, 0, noNameOrAddress()};
 
     Result result;
     for (qsizetype line = 1; line < table.lineCount(); ++line) {

@@ -37,6 +37,10 @@ std::optional<qsizetype> col(const QStringList& words, const QStringList& header
 // The rows under the header line, with dates read in `calendar`; day-month dates fall in the
 // year of `now` there.
 Result parse(const QString& text, const Calendar& calendar, Instant now);
+
+// Why a file gives no list, in the user's language.
+QString emptyFile();
+QString noNameOrAddress();
 // The same in the user's calendar at the current time.
 Result parse(const QString& text);
 

@@ -1,6 +1,9 @@
 #include "listimport/Loaded.h"
 
+#include "listimport/ListImport.h"
 #include "listimport/VCard.h"
+
+#include <QCoreApplication>
 
 namespace ListImport {
 
@@ -34,7 +37,8 @@ Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
     if (request.encoding) {
         auto decoded = ListFile::decode(bytes, *request.encoding);
         if (!decoded) {
-            loaded.problem = QStringLiteral("The encoding %1 is not known.").arg(*request.encoding);
+            loaded.problem = QCoreApplication::translate("Loaded", "The encoding %1 is not known.")
+                                 .arg(*request.encoding);
             return loaded;
         }
         text = std::move(*decoded);
@@ -63,15 +67,14 @@ Loaded load(const LoadRequest& request, const ListFile::Progress& progress)
         return loaded;
     }
     if (table->lineCount() == 0) {
-        loaded.problem = QStringLiteral("The file is empty.");
+        loaded.problem = ListImport::emptyFile();
         return loaded;
     }
     auto preview = std::make_shared<Preview>(std::move(table), request.calendar, request.now,
                                              request.existing);
     const Columns& columns = preview->choices().columns;
     if (!columns.name && !columns.address) {
-        loaded.problem = QStringLiteral(
-            "No column called Name, Number, Phone or Email was found in the first line.");
+        loaded.problem = ListImport::noNameOrAddress();
         return loaded;
     }
     loaded.preview = std::move(preview);

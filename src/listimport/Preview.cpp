@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <QCoreApplication>
 #include <thread>
 
 namespace ListImport {
@@ -291,9 +292,10 @@ QString Preview::outcome(qsizetype row) const
     const Recipient recipient = recipientOf(cellsOf(row));
     const QString channel = PlatformWords::channelName(m_choices.channel);
     if (recipient.isGroup)
-        return channel + QStringLiteral(" group \"") + recipient.name + QChar(u'"');
+        return QCoreApplication::translate("Preview", "%1 group \"%2\"")
+            .arg(channel, recipient.name);
     const QString& to = recipient.address.isEmpty() ? recipient.name : recipient.address;
-    return channel + QStringLiteral(" to ") + to;
+    return QCoreApplication::translate("Preview", "%1 to %2").arg(channel, to);
 }
 
 bool Preview::checked(qsizetype row) const

@@ -1,5 +1,7 @@
 #include "model/Channel.h"
 
+#include <QCoreApplication>
+
 namespace Channels {
 
 QString rawValue(Channel channel)
@@ -38,13 +40,13 @@ QString displayName(Channel channel)
     case Channel::whatsappBusiness:
         return QStringLiteral("WhatsApp Business");
     case Channel::messages:
-        return QStringLiteral("SMS / iMessage");
+        return QCoreApplication::translate("Channels", "SMS / iMessage");
     case Channel::telegram:
         return QStringLiteral("Telegram");
     case Channel::email:
-        return QStringLiteral("E-mail");
+        return QCoreApplication::translate("Channels", "E-mail");
     case Channel::other:
-        return QStringLiteral("Another app (you tap to post)");
+        return QCoreApplication::translate("Channels", "Another app (you tap to post)");
     }
     return {};
 }

@@ -3,6 +3,8 @@
 #include "model/Fill.h"
 #include "model/NextTimes.h"
 
+#include <QCoreApplication>
+
 namespace FilledPreview {
 
 namespace {
@@ -24,15 +26,22 @@ QString label(const Recipient& recipient)
     return name.isEmpty() ? recipient.address.trimmed() : name;
 }
 
+// "{first}", or "{first} and {name}": the text uses at most the two.
+QString joined(const QStringList& used)
+{
+    if (used.size() < 2)
+        return used.value(0);
+    return QCoreApplication::translate("FilledPreview", "%1 and %2").arg(used[0], used[1]);
+}
+
 // "{first} and {name} stay empty" when the recipient has no name to fill them with.
 QStringList emptyNames(const QStringList& used, const Recipient& recipient, const QString& why)
 {
     if (used.isEmpty() || !recipient.name.trimmed().isEmpty())
         return {};
-    return {
-        used.join(QStringLiteral(" and ")) +
-        (used.size() == 1 ? QStringLiteral(" stays empty: ") : QStringLiteral(" stay empty: ")) +
-        why};
+    return {(used.size() == 1 ? QCoreApplication::translate("FilledPreview", "%1 stays empty: %2")
+                              : QCoreApplication::translate("FilledPreview", "%1 stay empty: %2"))
+                .arg(joined(used), why)};
 }
 
 QList<Entry> each(const PlannedMessage& message, Instant on, const Calendar& calendar)
@@ -43,9 +52,12 @@ QList<Entry> each(const PlannedMessage& message, Instant on, const Calendar& cal
         Entry entry;
         entry.who = label(recipient);
         if (entry.who.isEmpty())
-            entry.who = QStringLiteral("A recipient not filled in yet");
+            entry.who =
+                QCoreApplication::translate("FilledPreview", "A recipient not filled in yet");
         entry.text = Fill::text(message.text, recipient, on, calendar);
-        entry.notes = emptyNames(used, recipient, QStringLiteral("this recipient has no name."));
+        entry.notes =
+            emptyNames(used, recipient,
+                       QCoreApplication::translate("FilledPreview", "this recipient has no name."));
         entries.append(entry);
     }
     return entries;
@@ -65,30 +77,40 @@ Entry shared(const PlannedMessage& message, Instant on, const Calendar& calendar
     }
     const bool chat = message.channel == Channel::telegram || message.channel == Channel::other;
     if (chat) {
-        entry.who = QStringLiteral("Everyone who reads it in ") +
-                    (message.channel == Channel::telegram ? QStringLiteral("Telegram")
-                                                          : QStringLiteral("the app you post in"));
+        entry.who =
+            QCoreApplication::translate("FilledPreview", "Everyone who reads it in %1")
+                .arg(message.channel == Channel::telegram
+                         ? Channels::displayName(message.channel)
+                         : QCoreApplication::translate("FilledPreview", "the app you post in"));
     } else {
-        entry.who = everyone.isEmpty() ? QStringLiteral("No recipient yet")
-                                       : everyone.join(QStringLiteral(", "));
+        entry.who = everyone.isEmpty()
+                        ? QCoreApplication::translate("FilledPreview", "No recipient yet")
+                        : everyone.join(QStringLiteral(", "));
     }
     if (chat || message.recipients.size() >= 2)
         entry.notes.append(
-            (message.channel == Channel::other ? QStringLiteral("The app you post in")
-                                               : Channels::displayName(message.channel)) +
-            QStringLiteral(" hands one text to everyone: they all get the same text."));
+            QCoreApplication::translate(
+                "FilledPreview", "%1 hands one text to everyone: they all get the same text.")
+                .arg(message.channel == Channel::other
+                         ? QCoreApplication::translate("FilledPreview", "The app you post in")
+                         : Channels::displayName(message.channel)));
     if (!used.isEmpty() && !from.name.trimmed().isEmpty() &&
         (chat || message.recipients.size() >= 2))
-        entry.notes.append(used.join(QStringLiteral(" and ")) +
-                           (used.size() == 1 ? QStringLiteral(" is filled from ")
-                                             : QStringLiteral(" are filled from ")) +
-                           from.name.trimmed() +
-                           QStringLiteral(", the first recipient, for everyone."));
-    entry.notes +=
-        emptyNames(used, from,
-                   message.recipients.isEmpty()
-                       ? QStringLiteral("there is no recipient whose name could fill it.")
-                       : QStringLiteral("the first recipient has no name."));
+        entry.notes.append(
+            (used.size() == 1
+                 ? QCoreApplication::translate("FilledPreview",
+                                               "%1 is filled from %2, the first recipient, for "
+                                               "everyone.")
+                 : QCoreApplication::translate("FilledPreview",
+                                               "%1 are filled from %2, the first recipient, for "
+                                               "everyone."))
+                .arg(joined(used), from.name.trimmed()));
+    entry.notes += emptyNames(
+        used, from,
+        message.recipients.isEmpty()
+            ? QCoreApplication::translate("FilledPreview",
+                                          "there is no recipient whose name could fill it.")
+            : QCoreApplication::translate("FilledPreview", "the first recipient has no name."));
     return entry;
 }
 

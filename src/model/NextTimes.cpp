@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <QCoreApplication>
 #include <unicode/dtptngen.h>
 
 namespace NextTimes {
@@ -47,16 +48,16 @@ bool startOffChosenDays(const PlannedMessage& message, const Calendar& calendar)
 QString ordinal(int day)
 {
     const int lastTwo = day % 100;
-    const char* suffix = "th";
+    const char* form = QT_TRANSLATE_NOOP("NextTimes", "%1th");
     if (lastTwo < 11 || lastTwo > 13) {
         if (day % 10 == 1)
-            suffix = "st";
+            form = QT_TRANSLATE_NOOP("NextTimes", "%1st");
         else if (day % 10 == 2)
-            suffix = "nd";
+            form = QT_TRANSLATE_NOOP("NextTimes", "%1nd");
         else if (day % 10 == 3)
-            suffix = "rd";
+            form = QT_TRANSLATE_NOOP("NextTimes", "%1rd");
     }
-    return QString::number(day) + QString::fromLatin1(suffix);
+    return QCoreApplication::translate("NextTimes", form).arg(day);
 }
 
 // "Monday or Thursday", "Monday, Wednesday or Friday".
@@ -64,8 +65,9 @@ QString orList(const QStringList& names)
 {
     if (names.size() < 2)
         return names.value(0);
-    return QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) +
-           QStringLiteral(" or ") + names.constLast();
+    return QCoreApplication::translate("NextTimes", "%1 or %2")
+        .arg(QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")),
+             names.constLast());
 }
 
 // Formats for one list: building an ICU formatter costs microseconds, using one is cheap.
@@ -144,15 +146,16 @@ QString note(const PlannedMessage& message, Instant at, const Calendar::WallTime
         return {};
     if (at == message.start) {
         if (startOffChosenDays(message, calendar))
-            return QStringLiteral("the start, not a ") + orList(formats.dayNames(message));
+            return QCoreApplication::translate("NextTimes", "the start, not a %1")
+                .arg(orList(formats.dayNames(message)));
     } else if (wall->day != wanted.day) {
         // A month or year counted from a day the target month lacks: the calendar clamps it.
         if (message.rule.kind() == Repeat::Kind::monthly)
-            return formats.month.format(at, calendar) + QStringLiteral(" has no ") +
-                   ordinal(wanted.day);
+            return QCoreApplication::translate("NextTimes", "%1 has no %2")
+                .arg(formats.month.format(at, calendar), ordinal(wanted.day));
         if (message.rule.kind() == Repeat::Kind::yearly)
-            return formats.monthYear.format(at, calendar) + QStringLiteral(" has no ") +
-                   ordinal(wanted.day);
+            return QCoreApplication::translate("NextTimes", "%1 has no %2")
+                .arg(formats.monthYear.format(at, calendar), ordinal(wanted.day));
     }
     if (wall->hour != wanted.hour || wall->minute != wanted.minute ||
         wall->second != wanted.second) {
@@ -160,16 +163,17 @@ QString note(const PlannedMessage& message, Instant at, const Calendar::WallTime
         skipped.hour = wanted.hour;
         skipped.minute = wanted.minute;
         skipped.second = wanted.second;
-        return formats.wallTime(formats.time, skipped) + QStringLiteral(" does not exist on ") +
-               formats.shortDate.format(at, calendar) + QStringLiteral(": clocks go forward");
+        return QCoreApplication::translate("NextTimes",
+                                           "%1 does not exist on %2: clocks go forward")
+            .arg(formats.wallTime(formats.time, skipped), formats.shortDate.format(at, calendar));
     }
     switch (reading(at, calendar)) {
     case 1:
-        return QStringLiteral("the first of two ") + formats.time.format(at, calendar) +
-               QStringLiteral("s");
+        return QCoreApplication::translate("NextTimes", "the first of two %1s")
+            .arg(formats.time.format(at, calendar));
     case 2:
-        return QStringLiteral("the second of two ") + formats.time.format(at, calendar) +
-               QStringLiteral("s");
+        return QCoreApplication::translate("NextTimes", "the second of two %1s")
+            .arg(formats.time.format(at, calendar));
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 Repeat Repeat::weekly(std::set<int> days)
@@ -27,25 +28,28 @@ QString Repeat::label(const Calendar& calendar) const
 {
     switch (m_kind) {
     case Kind::never:
-        return QStringLiteral("Once");
-    case Kind::daily:
-        return QStringLiteral("Every day");
+        return QCoreApplication::translate("Repeat", "Once");
     case Kind::monthly:
-        return QStringLiteral("Every month");
+        return QCoreApplication::translate("Repeat", "Every month");
     case Kind::yearly:
-        return QStringLiteral("Every year");
+        return QCoreApplication::translate("Repeat", "Every year");
     case Kind::everyDays:
-        return QStringLiteral("Every %1 days").arg(m_n);
+        if (m_n != 1)
+            return QCoreApplication::translate("Repeat", "Every %1 days").arg(m_n);
+        [[fallthrough]]; // every 1 days is every day
+    case Kind::daily:
+        return QCoreApplication::translate("Repeat", "Every day");
     case Kind::weekly:
         break;
     }
     if (m_days.empty())
-        return QStringLiteral("Every week");
+        return QCoreApplication::translate("Repeat", "Every week");
     const QStringList symbols = calendar.shortWeekdaySymbols();
     QStringList names;
     for (int day : m_days) { // std::set iterates in ascending order: Sunday first
         if (day >= 1 && day <= 7)
             names.append(symbols.value(day - 1));
     }
-    return QStringLiteral("Weekly on ") + names.join(QStringLiteral(", "));
+    return QCoreApplication::translate("Repeat", "Weekly on %1")
+        .arg(names.join(QStringLiteral(", ")));
 }

@@ -1,22 +1,33 @@
 #include "platform/PlatformWords.h"
 
+#include <QCoreApplication>
+
 namespace PlatformWords {
+
+namespace {
+
+const char* const missedSource = QT_TRANSLATE_NOOP(
+    "PlatformWords", "Missed: this computer was asleep or the app was closed at ");
+
+} // namespace
 
 QString whatsAppNotOpen()
 {
-    return QStringLiteral("WhatsApp is not open on this computer.");
+    return QCoreApplication::translate("PlatformWords", "WhatsApp is not open on this computer.");
 }
 
 QString screenWasLocked()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "PlatformWords",
         "Not sent: the screen was locked. Sending needs the computer awake and unlocked.");
 }
 
 QString groupNeedsFront()
 {
-    return QStringLiteral("On Wayland the WhatsApp Web window must be in front for a group "
-                          "message.");
+    return QCoreApplication::translate(
+        "PlatformWords", "On Wayland the WhatsApp Web window must be in front for a group "
+                         "message.");
 }
 
 QString typingNotAllowedYet()
@@ -33,23 +44,31 @@ QString typingNotAllowedAhead()
 
 QString screenIsLocked()
 {
-    return QStringLiteral("The screen is locked. Sending needs the computer awake and unlocked.");
+    return QCoreApplication::translate(
+        "PlatformWords", "The screen is locked. Sending needs the computer awake and unlocked.");
 }
 
 QString accessibilityOff()
 {
-    return QStringLiteral("Accessibility permission is off. Turn on assistive technologies in "
-                          "your desktop's Accessibility settings.");
+    return QCoreApplication::translate(
+        "PlatformWords", "Accessibility permission is off. Turn on assistive technologies in "
+                         "your desktop's Accessibility settings.");
 }
 
 QString missedPrefix()
 {
-    return QStringLiteral("Missed: this computer was asleep or the app was closed at ");
+    return QCoreApplication::translate("PlatformWords", missedSource);
+}
+
+bool isMissed(const QString& note)
+{
+    // Logged in the language of its time: an older entry may be in English.
+    return note.startsWith(missedPrefix()) || note.startsWith(QLatin1StringView(missedSource));
 }
 
 QString saveMessageTip()
 {
-    return QStringLiteral("Save this message (Ctrl+S)");
+    return QCoreApplication::translate("PlatformWords", "Save this message (Ctrl+S)");
 }
 
 QString featureRequestSystem()
@@ -66,14 +85,16 @@ QString channelName(Channel channel)
 
 QString noAppOpens(const QString& scheme)
 {
-    return QStringLiteral("no app on this computer opens ") + scheme + QStringLiteral(": links");
+    return QCoreApplication::translate("PlatformWords", "no app on this computer opens %1: links")
+        .arg(scheme);
 }
 
 QString missedMany(qsizetype count)
 {
-    return QStringLiteral("%1 planned messages were missed while this computer was asleep or the "
-                          "app was closed")
-        .arg(count);
+    return QCoreApplication::translate("PlatformWords",
+                                       "%n planned messages were missed while this computer was "
+                                       "asleep or the app was closed",
+                                       nullptr, int(count));
 }
 
 } // namespace PlatformWords

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The few user-facing texts that name the computer or its desktop. Everything else the app says
-// is the same on every system; these are kept in one place so that a port changes only them.
+// The few user-facing texts that name the computer or its desktop, in the user's language.
+// Everything else the app says is the same on every system; these are kept in one place so that a
+// port changes only them.
 namespace PlatformWords {
 
 QString whatsAppNotOpen();
@@ -21,6 +22,9 @@ QString typingNotAllowedAhead();
 QString accessibilityOff();
 // Followed by the missed occurrence's date and time.
 QString missedPrefix();
+// Whether a log note is a missed one, in the user's language now or in English (a note keeps the
+// language it was logged in).
+bool isMissed(const QString& note);
 QString saveMessageTip();
 // Closes the version line of the feature-request mail: "(Quillon Vanta 1.0" + this.
 QString featureRequestSystem();

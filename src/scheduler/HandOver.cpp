@@ -9,11 +9,14 @@
 #include "scheduler/Planner.h"
 #include "store/PlanStore.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace HandOver {
 
 namespace {
+
+const char* const failureSource = QT_TRANSLATE_NOOP("HandOver", "Not handed over: ");
 
 // What the log note names and what the notice names, per channel.
 struct Labels {
@@ -27,16 +30,19 @@ Labels labels(Channel channel)
     case Channel::messages:
     case Channel::telegram:
         return {PlatformWords::channelName(channel), PlatformWords::channelName(channel)};
-    case Channel::email:
-        return {QStringLiteral("your e-mail app"), QStringLiteral("your e-mail app")};
+    case Channel::email: {
+        const QString app = QCoreApplication::translate("HandOver", "your e-mail app");
+        return {app, app};
+    }
     case Channel::whatsapp:
     case Channel::whatsappBusiness:
     case Channel::other:
         break;
     }
     // WhatsApp messages are never handed over; should one be, it is handled like "another app".
-    return {QStringLiteral("the app you post in (the text is copied, paste it there)"),
-            QStringLiteral("your app (text copied)")};
+    return {QCoreApplication::translate("HandOver",
+                                        "the app you post in (the text is copied, paste it there)"),
+            QCoreApplication::translate("HandOver", "your app (text copied)")};
 }
 
 QString logTo(const PlannedMessage& message)
@@ -46,13 +52,13 @@ QString logTo(const PlannedMessage& message)
     case Channel::email:
         return DisplayText::names(message);
     case Channel::telegram:
-        return QStringLiteral("Telegram");
+        return PlatformWords::channelName(Channel::telegram);
     case Channel::whatsapp:
     case Channel::whatsappBusiness:
     case Channel::other:
         break;
     }
-    return QStringLiteral("Another app (you tap to post)");
+    return PlatformWords::channelName(Channel::other);
 }
 
 // The numeric characters of an address (as `Recipient::digits` counts them) and its "+" signs,
@@ -154,14 +160,16 @@ QString failureNote(LinkFailure failure, const QUrl& link)
         reason = PlatformWords::noAppOpens(link.scheme());
         break;
     case LinkFailure::tooLong:
-        reason = QStringLiteral("the message is too long to open in another app");
+        reason = QCoreApplication::translate("HandOver",
+                                             "the message is too long to open in another app");
         break;
     case LinkFailure::notOpened:
-        reason =
-            QStringLiteral("the ") + link.scheme() + QStringLiteral(": link could not be opened");
+        reason = QCoreApplication::translate("HandOver", "the %1: link could not be opened")
+                     .arg(link.scheme());
         break;
     }
-    return failurePrefix + reason + QStringLiteral(". The text is on the clipboard.");
+    return QCoreApplication::translate("HandOver", failureSource) +
+           QCoreApplication::translate("HandOver", "%1. The text is on the clipboard.").arg(reason);
 }
 
 } // namespace
@@ -181,6 +189,12 @@ std::optional<QString> scheme(Channel channel)
         break;
     }
     return std::nullopt;
+}
+
+bool isFailure(const QString& note)
+{
+    return note.startsWith(QCoreApplication::translate("HandOver", failureSource)) ||
+           note.startsWith(QLatin1StringView(failureSource));
 }
 
 void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Clock& clock,
@@ -206,12 +220,15 @@ void run(const PlannedMessage& message, Instant at, Desktop& desktop, const Cloc
     entry.to = logTo(message);
     entry.channel = message.channel;
     entry.ok = !failure;
-    entry.note = failure ? failureNote(*failure, *url)
-                         : QStringLiteral("Handed over: the message is ready in ") + label.app +
-                               QStringLiteral(". You press Send.");
-    const QString notice = failure ? entry.note
-                                   : QStringLiteral("Ready to send in ") + label.notice +
-                                         QStringLiteral(". Press Send.");
+    entry.note = failure
+                     ? failureNote(*failure, *url)
+                     : QCoreApplication::translate(
+                           "HandOver", "Handed over: the message is ready in %1. You press Send.")
+                           .arg(label.app);
+    const QString notice =
+        failure ? entry.note
+                : QCoreApplication::translate("HandOver", "Ready to send in %1. Press Send.")
+                      .arg(label.notice);
     QList<LogEntry> log = store.log();
     log.append(std::move(entry));
     store.setLog(std::move(log));

@@ -24,8 +24,9 @@ class PlanStore;
 // address from an imported list cannot add a hidden recipient; a plain address stays as it is.
 namespace HandOver {
 
-// How the log note of a failed hand-over begins; its notice was given at the moment.
-inline const QString failurePrefix = QStringLiteral("Not handed over: ");
+// Whether a log note is that of a failed hand-over, whose notice was given at the moment: in the
+// user's language now or in English (a note keeps the language it was logged in).
+bool isFailure(const QString& note);
 
 // The scheme of the channel's link ("sms", "tg", "mailto"); none for a channel without a link.
 std::optional<QString> scheme(Channel channel);

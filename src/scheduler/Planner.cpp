@@ -12,10 +12,14 @@
 #include "scheduler/SendQueue.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
 
 namespace {
+
+const char* const clockAheadSource =
+    QT_TRANSLATE_NOOP("Planner", "The computer's clock had been set ahead");
 
 // A failed entry for the whole message.
 LogEntry failed(const PlannedMessage& message, Instant at, const QString& note)
@@ -32,8 +36,10 @@ LogEntry failed(const PlannedMessage& message, Instant at, const QString& note)
 
 QString missedNote(Instant when)
 {
-    return PlatformWords::missedPrefix() + DisplayText::df(when) +
-           QStringLiteral(". Not sent. Use Send now if it is still wanted.");
+    return PlatformWords::missedPrefix() +
+           QCoreApplication::translate("Planner",
+                                       "%1. Not sent. Use Send now if it is still wanted.")
+               .arg(DisplayText::df(when));
 }
 
 } // namespace
@@ -309,10 +315,11 @@ bool Planner::claim(const PlannedMessage& message, Instant when)
     std::optional<QString> reason;
     // Unsaved, the claim is lost at a restart, and the occurrence would go out again.
     if (!mark({{message.id, when}}))
-        reason = QStringLiteral("Not sent: the plan could not be saved, so this occurrence could "
-                                "not be claimed.");
+        reason =
+            QCoreApplication::translate("Planner", "Not sent: the plan could not be saved, so this "
+                                                   "occurrence could not be claimed.");
     else if (message.text.trimmed().isEmpty())
-        reason = QStringLiteral("Not sent: this message has no text.");
+        reason = QCoreApplication::translate("Planner", "Not sent: this message has no text.");
     if (!reason)
         return true;
     m_store->setLog(m_store->log() + QList<LogEntry>{failed(message, clock().now(), *reason)});
@@ -338,7 +345,8 @@ void Planner::keepAwakeIfNeeded(const Calendar& calendar)
         return;
     }
     if (!m_assertion && m_platform.keepAwake)
-        m_assertion = m_platform.keepAwake->begin(QStringLiteral("A planned message is due"));
+        m_assertion = m_platform.keepAwake->begin(
+            QCoreApplication::translate("Planner", "A planned message is due"));
 }
 
 void Planner::checkAhead(const Calendar& calendar)
@@ -430,6 +438,12 @@ bool Planner::mark(const QHash<QUuid, Instant>& claims)
     return !m_store->saveProblem();
 }
 
+bool Planner::isClockAhead(const QString& note)
+{
+    return note.startsWith(QCoreApplication::translate("Planner", clockAheadSource)) ||
+           note.startsWith(QLatin1StringView(clockAheadSource));
+}
+
 bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now,
                                     const Calendar& calendar)
 {
@@ -442,9 +456,11 @@ bool Planner::recoverFromClockAhead(const PlannedMessage& message, Instant now,
     mark({{message.id, now}});
     LogEntry entry =
         failed(message, now,
-               clockAheadPrefix + QStringLiteral(" when this message last went out (to %1). It is "
-                                                 "planned again from now.")
-                                      .arg(DisplayText::df(*message.lastSent)));
+               QCoreApplication::translate(
+                   "Planner", "%1 when this message last went out (to %2). It is planned again "
+                              "from now.")
+                   .arg(QCoreApplication::translate("Planner", clockAheadSource),
+                        DisplayText::df(*message.lastSent)));
     m_store->setLog(m_store->log() + QList<LogEntry>{entry});
     return true;
 }

@@ -43,9 +43,9 @@ public:
     static constexpr double keepAwakeAheadSeconds = 300.0;
     // A claim further ahead of now than this is taken for a clock that was set ahead.
     static constexpr double clockAheadSeconds = 86400.0;
-    // How the log note of a message planned again after such a clock begins.
-    static inline const QString clockAheadPrefix =
-        QStringLiteral("The computer's clock had been set ahead");
+    // Whether a log note is that of a message planned again after such a clock, in the user's
+    // language now or in English (a note keeps the language it was logged in).
+    static bool isClockAhead(const QString& note);
 
     // Creates and loads the store (from `folder`, else the data folder) and starts the timer; the
     // first tick comes 15 seconds later, never at once.

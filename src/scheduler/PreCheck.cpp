@@ -56,10 +56,14 @@ QString noHandler(Channel channel)
 QString notice(const PlannedMessage& message, double secondsAhead, const QString& problem)
 {
     const int minutes = std::max(1, int(std::ceil(secondsAhead / 60.0)));
-    const QString when =
-        minutes == 1 ? QStringLiteral("In 1 minute") : QStringLiteral("In %1 minutes").arg(minutes);
-    return when + QStringLiteral(": \u201C") + message.title + QStringLiteral("\u201D over ") +
-           PlatformWords::channelName(message.channel) + QStringLiteral(". ") + problem;
+    // Two texts, so that the source reads right without a list of its own.
+    const QString text =
+        minutes == 1
+            ? QCoreApplication::translate("PreCheck", "In %n minute: \u201C%1\u201D over %2. %3",
+                                          nullptr, minutes)
+            : QCoreApplication::translate("PreCheck", "In %n minutes: \u201C%1\u201D over %2. %3",
+                                          nullptr, minutes);
+    return text.arg(message.title, PlatformWords::channelName(message.channel), problem);
 }
 
 } // namespace PreCheck

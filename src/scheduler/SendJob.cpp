@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <random>
 
@@ -40,7 +41,7 @@ LogEntry entry(const PlannedMessage& message, const Recipient& recipient, const 
     entry.to = recipient.name.isEmpty() ? recipient.address : recipient.name;
     entry.channel = message.channel;
     entry.ok = !failure;
-    entry.note = failure.value_or(QStringLiteral("Sent"));
+    entry.note = failure.value_or(QCoreApplication::translate("SendJob", "Sent"));
     return entry;
 }
 
@@ -59,7 +60,8 @@ LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Inst
 LogEntry skipped(const PlannedMessage& message, const Recipient& recipient, const Clock& clock)
 {
     return entry(message, recipient, clock,
-                 QStringLiteral("Not sent: the app was quit before this recipient."));
+                 QCoreApplication::translate("SendJob",
+                                             "Not sent: the app was quit before this recipient."));
 }
 
 } // namespace

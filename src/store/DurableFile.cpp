@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
@@ -63,7 +64,8 @@ QByteArray temporaryPrefix(const QByteArray& file)
 
 QString failure(const char* step)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1StringView(step), qt_error_string(errno));
+    return QStringLiteral("%1: %2").arg(QCoreApplication::translate("DurableFile", step),
+                                        qt_error_string(errno));
 }
 
 // The temporary file of one write: closed, and removed unless it was renamed into place.
@@ -170,20 +172,20 @@ std::optional<QString> write(const QString& path, QByteArrayView bytes)
 {
     const std::optional<QByteArray> file = resolved(path);
     if (!file)
-        return failure("follow the symbolic link");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not follow the symbolic link"));
     Temporary temporary(*file);
     if (!temporary.created())
-        return failure("create the temporary file");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not create the temporary file"));
     if (!temporary.writeAll(bytes))
-        return failure("write");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not write"));
     if (!temporary.sync())
-        return failure("sync");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not sync"));
     if (!temporary.close())
-        return failure("close");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not close"));
     if (!temporary.renameOver(*file))
-        return failure("rename");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not rename"));
     if (!syncFolder(*file))
-        return failure("sync the folder");
+        return failure(QT_TRANSLATE_NOOP("DurableFile", "could not sync the folder"));
     return std::nullopt;
 }
 

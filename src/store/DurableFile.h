@@ -12,7 +12,8 @@
 // commit() reports success after a short write on a full disk.)
 namespace DurableFile {
 
-// What went wrong, or none when the bytes are in place and synced.
+// What went wrong ("could not write: No space left on device", in the user's language), or none
+// when the bytes are in place and synced.
 std::optional<QString> write(const QString& path, QByteArrayView bytes);
 
 // A write takes seconds (it waits on fdatasync); a temporary file untouched for longer than this

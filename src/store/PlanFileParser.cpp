@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <QCoreApplication>
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -58,7 +59,8 @@ public:
         const auto [stop, error] = std::from_chars(text, end, d);
         if (error == std::errc() && stop == end)
             return m_document.Double(d);
-        return refuse(QStringLiteral("The number %1 cannot be represented as a double.")
+        return refuse(QCoreApplication::translate(
+                          "PlanFile", "The number %1 cannot be represented as a double.")
                           .arg(QLatin1StringView(text, length)));
     }
     bool String(const char* s, SizeType length, bool copy)
@@ -87,7 +89,9 @@ private:
     {
         if (++m_depth <= maxDepth)
             return true;
-        return refuse(QStringLiteral("The data is nested deeper than %1 levels.").arg(maxDepth));
+        return refuse(
+            QCoreApplication::translate("PlanFile", "The data is nested deeper than %1 levels.")
+                .arg(maxDepth));
     }
 
     // The input is valid UTF-8 and the reader pairs every high surrogate, so the only surrogate
@@ -98,8 +102,9 @@ private:
         const char* p = s;
         while ((p = static_cast<const char*>(std::memchr(p, 0xED, size_t(end - p))))) {
             if (end - p > 1 && static_cast<unsigned char>(p[1]) >= 0xA0)
-                return refuse(QStringLiteral("The data is not valid JSON: a lone low surrogate "
-                                             "escape in the string that ends at offset %1.")
+                return refuse(QCoreApplication::translate(
+                                  "PlanFile", "The data is not valid JSON: a lone low surrogate "
+                                              "escape in the string that ends at offset %1.")
                                   .arg(m_stream.Tell()));
             ++p;
         }
@@ -177,13 +182,15 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
         bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size()));
     if (nul) {
         const auto at = static_cast<const char*>(nul) - bytes.data();
-        return DecodeError{{},
-                           QStringLiteral("The data is not valid JSON: a NUL character "
-                                          "at offset %1.")
-                               .arg(at)};
+        return DecodeError{
+            {},
+            QCoreApplication::translate("PlanFile", "The data is not valid JSON: a NUL character "
+                                                    "at offset %1.")
+                .arg(at)};
     }
     if (!isUtf8(bytes))
-        return DecodeError{{}, QStringLiteral("The data is not valid UTF-8.")};
+        return DecodeError{{},
+                           QCoreApplication::translate("PlanFile", "The data is not valid UTF-8.")};
     rapidjson::MemoryStream memory(bytes.data(), size_t(bytes.size()));
     Stream stream(memory);
     rapidjson::Reader reader;
@@ -200,10 +207,11 @@ std::variant<rapidjson::Document, DecodeError> parse(QByteArrayView bytes)
     if (!refusal.isEmpty())
         return DecodeError{{}, refusal};
     if (result.IsError())
-        return DecodeError{{},
-                           QStringLiteral("The data is not valid JSON: %1 (offset %2).")
-                               .arg(QLatin1StringView(GetParseError_En(result.Code())))
-                               .arg(result.Offset())};
+        return DecodeError{
+            {},
+            QCoreApplication::translate("PlanFile", "The data is not valid JSON: %1 (offset %2).")
+                .arg(QLatin1StringView(GetParseError_En(result.Code())))
+                .arg(result.Offset())};
     return document;
 }
 

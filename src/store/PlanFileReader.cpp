@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <set>
 
@@ -24,15 +25,15 @@ QString typeName(const Value& value)
         return QStringLiteral("null");
     case rapidjson::kFalseType:
     case rapidjson::kTrueType:
-        return QStringLiteral("a Boolean");
+        return QCoreApplication::translate("PlanFile", "a Boolean");
     case rapidjson::kObjectType:
-        return QStringLiteral("an object");
+        return QCoreApplication::translate("PlanFile", "an object");
     case rapidjson::kArrayType:
-        return QStringLiteral("an array");
+        return QCoreApplication::translate("PlanFile", "an array");
     case rapidjson::kStringType:
-        return QStringLiteral("a string");
+        return QCoreApplication::translate("PlanFile", "a string");
     case rapidjson::kNumberType:
-        return QStringLiteral("a number");
+        return QCoreApplication::translate("PlanFile", "a number");
     }
     return {};
 }
@@ -91,7 +92,7 @@ public:
     std::optional<Saved> saved(const Value& root)
     {
         if (!root.IsObject())
-            return mismatch("an object", root);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), root);
         auto messages = field(root, "messages", &Walker::messages);
         auto log = field(root, "log", &Walker::entries);
         if (failed())
@@ -112,8 +113,8 @@ private:
 
     std::nullopt_t mismatch(const char* expected, const Value& found)
     {
-        return fail(QStringLiteral("Expected %1 but found %2.")
-                        .arg(QLatin1StringView(expected), typeName(found)));
+        return fail(QCoreApplication::translate("PlanFile", "Expected %1 but found %2.")
+                        .arg(QCoreApplication::translate("PlanFile", expected), typeName(found)));
     }
 
     // Puts a member name or an index ("[3]") in front of the path of the fault.
@@ -134,7 +135,8 @@ private:
             return std::nullopt;
         const auto found = object.FindMember(name);
         if (found == object.MemberEnd() || found->value.IsNull()) {
-            fail(QStringLiteral("The required member is missing or null."));
+            fail(
+                QCoreApplication::translate("PlanFile", "The required member is missing or null."));
             return inside(QLatin1StringView(name));
         }
         auto result = (this->*read)(found->value);
@@ -147,7 +149,7 @@ private:
     std::optional<QList<T>> list(const Value& value, std::optional<T> (Walker::*read)(const Value&))
     {
         if (!value.IsArray())
-            return mismatch("an array", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an array"), value);
         QList<T> items;
         items.reserve(value.Size());
         for (SizeType i = 0; i < value.Size(); ++i) {
@@ -172,7 +174,7 @@ private:
     std::optional<QString> text(const Value& value)
     {
         if (!value.IsString())
-            return mismatch("a string", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "a string"), value);
         const QByteArrayView bytes(value.GetString(), qsizetype(value.GetStringLength()));
         // QString::fromUtf8 drops a byte order mark at the start, which in a member is text.
         // The decoder that keeps it costs twice as much, so only such texts go through it.
@@ -184,7 +186,7 @@ private:
     std::optional<bool> boolean(const Value& value)
     {
         if (!value.IsBool())
-            return mismatch("a Boolean", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "a Boolean"), value);
         return value.GetBool();
     }
 
@@ -192,7 +194,7 @@ private:
     std::optional<Instant> instant(const Value& value)
     {
         if (!value.IsNumber())
-            return mismatch("a number", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "a number"), value);
         return Instant{value.GetDouble()};
     }
 
@@ -226,14 +228,15 @@ private:
     std::optional<std::int64_t> integer(const Value& value)
     {
         if (!value.IsNumber())
-            return mismatch("an integer", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an integer"), value);
         if (value.IsInt64())
             return value.GetInt64();
         constexpr double limit = 9223372036854775808.0; // 2^63
         const double d = value.GetDouble();
         if (value.IsDouble() && std::trunc(d) == d && d >= -limit && d < limit)
             return std::int64_t(d);
-        return fail(QStringLiteral("The number is not a whole number that fits 64 bits."));
+        return fail(QCoreApplication::translate(
+            "PlanFile", "The number is not a whole number that fits 64 bits."));
     }
 
     // Weekday members outside int's range cannot name a weekday, like any member outside 1 to 7;
@@ -257,31 +260,33 @@ private:
     std::optional<QUuid> uuid(const Value& value)
     {
         if (!value.IsString())
-            return mismatch("a UUID string", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "a UUID string"), value);
         const auto id =
             uuidFrom(QByteArrayView(value.GetString(), qsizetype(value.GetStringLength())));
         if (!id)
-            return fail(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
+            return fail(QCoreApplication::translate(
+                "PlanFile", "Attempted to decode UUID from invalid UUID string."));
         return id;
     }
 
     std::optional<Channel> channel(const Value& value)
     {
         if (!value.IsString())
-            return mismatch("a string", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "a string"), value);
         const QByteArrayView raw(value.GetString(), qsizetype(value.GetStringLength()));
         for (Channel c : Channels::allCases) {
             if (rawUtf8(c) == raw)
                 return c;
         }
-        return fail(QStringLiteral("Cannot initialize Channel from invalid String value %1.")
+        return fail(QCoreApplication::translate(
+                        "PlanFile", "Cannot initialize Channel from invalid String value %1.")
                         .arg(QString::fromUtf8(raw)));
     }
 
     std::optional<Repeat> rule(const Value& value)
     {
         if (!value.IsObject())
-            return mismatch("an object", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), value);
         const Case* found = nullptr;
         const Value* payload = nullptr;
         int count = 0;
@@ -297,7 +302,8 @@ private:
             }
         }
         if (count != 1)
-            return fail(QStringLiteral("Invalid number of keys found, expected one."));
+            return fail(QCoreApplication::translate("PlanFile",
+                                                    "Invalid number of keys found, expected one."));
         auto result = rulePayload(found->kind, *payload);
         if (!result)
             return inside(QLatin1StringView(found->name));
@@ -307,7 +313,7 @@ private:
     std::optional<Repeat> rulePayload(Kind kind, const Value& value)
     {
         if (!value.IsObject())
-            return mismatch("an object", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), value);
         if (kind == Kind::weekly) {
             auto days = field(value, "_0", &Walker::weekdays);
             if (!days)
@@ -327,7 +333,7 @@ private:
     std::optional<Recipient> recipient(const Value& value)
     {
         if (!value.IsObject())
-            return mismatch("an object", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), value);
         auto id = field(value, "id", &Walker::uuid);
         auto name = field(value, "name", &Walker::text);
         auto address = field(value, "address", &Walker::text);
@@ -343,7 +349,7 @@ private:
     std::optional<PlannedMessage> message(const Value& value)
     {
         if (!value.IsObject())
-            return mismatch("an object", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), value);
         auto id = field(value, "id", &Walker::uuid);
         auto title = field(value, "title", &Walker::text);
         auto channel = field(value, "channel", &Walker::channel);
@@ -371,7 +377,7 @@ private:
     std::optional<LogEntry> entry(const Value& value)
     {
         if (!value.IsObject())
-            return mismatch("an object", value);
+            return mismatch(QT_TRANSLATE_NOOP("PlanFile", "an object"), value);
         auto id = field(value, "id", &Walker::uuid);
         auto at = field(value, "at", &Walker::instant);
         auto title = field(value, "title", &Walker::text);

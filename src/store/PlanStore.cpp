@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -115,19 +116,20 @@ void PlanStore::save()
 {
     // A file that could not be read holds a plan we know nothing about: it must not be lost.
     if (m_unreadable && !setAside()) {
-        setSaveProblem(QStringLiteral("the unreadable plan file could not be moved aside"));
+        setSaveProblem(QCoreApplication::translate(
+            "PlanStore", "the unreadable plan file could not be moved aside"));
         return;
     }
     const bool trim = m_log.size() > logLimit;
     if (!PlanFile::encode({m_messages, trim ? m_log.sliced(m_log.size() - logLimit) : m_log},
                           m_bytes, m_encodings)) {
-        setSaveProblem(QStringLiteral("the plan could not be encoded"));
+        setSaveProblem(QCoreApplication::translate("PlanStore", "the plan could not be encoded"));
         return;
     }
     // A failed write leaves the old file as it was; the lists in memory keep their new values
     // and the next save writes them whole.
     const std::optional<QString> failure = DurableFile::write(m_url, m_bytes);
-    setSaveProblem(failure ? std::optional(QStringLiteral("could not ") + *failure) : std::nullopt);
+    setSaveProblem(failure);
 }
 
 void PlanStore::setSaveProblem(std::optional<QString> problem)

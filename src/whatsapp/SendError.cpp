@@ -2,13 +2,17 @@
 
 #include "platform/PlatformWords.h"
 
+#include <QCoreApplication>
+
 QString SendError::description() const
 {
     switch (kind) {
     case Kind::chatNotFound:
-        return QStringLiteral("No chat called \"%1\" was found.").arg(payload);
+        return QCoreApplication::translate("SendError", "No chat called \"%1\" was found.")
+            .arg(payload);
     case Kind::wrongChat:
-        return QStringLiteral("WhatsApp opened a different chat (%1), so nothing was typed.")
+        return QCoreApplication::translate(
+                   "SendError", "WhatsApp opened a different chat (%1), so nothing was typed.")
             .arg(payload);
     case Kind::unsupported:
         return payload;
@@ -16,57 +20,86 @@ QString SendError::description() const
         return PlatformWords::accessibilityOff();
     case Kind::notRunning:
         if (!payload.isEmpty())
-            return QStringLiteral("WhatsApp is not open on this computer: neither the WhatsApp "
-                                  "application nor WhatsApp Web in a browser was found.");
+            return QCoreApplication::translate(
+                "SendError", "WhatsApp is not open on this computer: neither the WhatsApp "
+                             "application nor WhatsApp Web in a browser was found.");
         return PlatformWords::whatsAppNotOpen();
     case Kind::composerBusy:
-        return QStringLiteral("The message box already held other text, so it was left alone.");
+        return QCoreApplication::translate(
+            "SendError", "The message box already held other text, so it was left alone.");
     case Kind::notConfirmed:
-        return QStringLiteral("WhatsApp did not confirm the message as sent.");
+        return QCoreApplication::translate("SendError",
+                                           "WhatsApp did not confirm the message as sent.");
     case Kind::screenLocked:
         return PlatformWords::screenWasLocked();
     case Kind::noAnswer:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SendError",
             "WhatsApp did not answer in time (is its window open?). Nothing was sent.");
     case Kind::webNotOpen:
-        return QStringLiteral("WhatsApp Web is not open in a browser on this computer.");
+        return QCoreApplication::translate(
+            "SendError", "WhatsApp Web is not open in a browser on this computer.");
     case Kind::webInBackground:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SendError",
             "WhatsApp Web is open only in a background tab. Bring its tab to the front.");
     case Kind::twoPages:
-        return QStringLiteral("WhatsApp Web is showing in more than one browser window or tab, "
-                              "so none was used. Close all but one.");
+        return QCoreApplication::translate(
+            "SendError", "WhatsApp Web is showing in more than one browser window or tab, "
+                         "so none was used. Close all but one.");
     case Kind::notLoggedIn:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SendError",
             "WhatsApp Web is not logged in: link it by scanning its QR code with your phone.");
     case Kind::openElsewhere:
-        return QStringLiteral("WhatsApp Web is open in another window or device (it asks to "
-                              "\"use here\"). Nothing was sent.");
+        return QCoreApplication::translate(
+            "SendError", "WhatsApp Web is open in another window or device (it asks to "
+                         "\"use here\"). Nothing was sent.");
     case Kind::invalidNumber:
-        return QStringLiteral("WhatsApp Web says the number %1 is not on WhatsApp.").arg(payload);
+        return QCoreApplication::translate("SendError",
+                                           "WhatsApp Web says the number %1 is not on WhatsApp.")
+            .arg(payload);
     case Kind::severalChats:
-        return QStringLiteral("More than one chat is called \"%1\", so none was picked.")
+        return QCoreApplication::translate(
+                   "SendError", "More than one chat is called \"%1\", so none was picked.")
             .arg(payload);
     case Kind::textMismatch:
-        return QStringLiteral("The message box did not read back exactly the text, so Send was "
-                              "not pressed. The text was left in the message box.");
+        return QCoreApplication::translate(
+            "SendError", "The message box did not read back exactly the text, so Send was "
+                         "not pressed. The text was left in the message box.");
     case Kind::stillPending:
-        return QStringLiteral("Waiting in WhatsApp: it goes out when WhatsApp is online. "
-                              "Do not send it again.");
+        return QCoreApplication::translate(
+            "SendError", "Waiting in WhatsApp: it goes out when WhatsApp is online. "
+                         "Do not send it again.");
     case Kind::noKeys:
-        return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
-                              "allows no synthetic keys). Nothing was sent.");
+        return QCoreApplication::translate(
+            "SendError", "Keys cannot be typed into the browser in this session (Wayland "
+                         "allows no synthetic keys). Nothing was sent.");
     case Kind::notInFront:
-        return QStringLiteral("Not sent: on Wayland the WhatsApp Web window must be in front for "
-                              "a group message.");
+        return QCoreApplication::translate(
+            "SendError", "Not sent: on Wayland the WhatsApp Web window must be in front for "
+                         "a group message.");
     case Kind::keysNotAllowed:
-        return QStringLiteral("Not sent: typing into the browser was not allowed (the desktop "
-                              "asks when a group message first needs keys, and nobody answered "
-                              "yes). Nothing was typed.");
+        return QCoreApplication::translate(
+            "SendError", "Not sent: typing into the browser was not allowed (the desktop "
+                         "asks when a group message first needs keys, and nobody answered "
+                         "yes). Nothing was typed.");
     case Kind::keysNotAllowedYet:
         return PlatformWords::typingNotAllowedYet();
     case Kind::quit:
-        return QStringLiteral("Not sent: the app was quit during this send.");
+        return QCoreApplication::translate("SendError",
+                                           "Not sent: the app was quit during this send.");
     }
     return {};
+}
+
+SendError SendError::noTarget()
+{
+    return unsupported(
+        QCoreApplication::translate("SendError", "This message has no number and no chat name."));
+}
+
+SendError SendError::noText()
+{
+    return unsupported(QCoreApplication::translate("SendError", "This message has no text."));
 }

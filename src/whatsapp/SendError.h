@@ -5,7 +5,8 @@
 #include <QString>
 
 // Why one WhatsApp send did not go out. Each case reads as a complete sentence for the history
-// log; the payload, where there is one, is the chat name, number or header it is about.
+// log, in the user's language at the time it is logged; the payload, where there is one, is the
+// chat name, number or header it is about.
 struct SendError {
     enum class Kind {
         chatNotFound,
@@ -45,6 +46,9 @@ struct SendError {
     static SendError wrongChat(QString header) { return {Kind::wrongChat, std::move(header)}; }
     // The payload is the whole sentence.
     static SendError unsupported(QString reason) { return {Kind::unsupported, std::move(reason)}; }
+    // Refusals before anything is touched, whichever dialect sends.
+    static SendError noTarget();
+    static SendError noText();
     static SendError noPermission() { return {Kind::noPermission, {}}; }
     static SendError notRunning() { return {Kind::notRunning, {}}; }
     // Neither the WhatsApp application nor WhatsApp Web was found.

@@ -1,14 +1,26 @@
 // The app as a user whose locale is Portuguese (Brazil) sees it, with the translations installed
 // the way the app's start installs them: the window's menus, buttons and empty state, Qt's own
-// standard buttons, and a count that picks its plural form.
+// standard buttons, a count that picks its plural form, and what the core beneath the window
+// says: send errors, hand-over notes, the next times, the pre-check's notice.
 #include "app/QuillonVantaApp.h"
 #include "app/Translations.h"
+#include "listimport/ListImport.h"
+#include "platform/PlatformWords.h"
+#include "scheduler/HandOver.h"
+#include "scheduler/Planner.h"
+#include "scheduler/PreCheck.h"
 #include "support/FakeDesktop.h"
 #include "support/TrustOnlyAccessibility.h"
 #include "support/VirtualClock.h"
+#include "support/Wall.h"
+#include "ui/editor/Editor.h"
+#include "ui/history/HistoryDialog.h"
+#include "ui/history/HistoryModel.h"
 #include "ui/window/MainWindow.h"
+#include "whatsapp/SendError.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -35,6 +47,14 @@ QString shownText(const QObject* window, const QString& name)
     if (const auto* field = qobject_cast<const QLineEdit*>(found))
         return field->placeholderText();
     return u"(nothing named %1)"_s.arg(name);
+}
+
+Recipient ana()
+{
+    Recipient recipient;
+    recipient.name = u"Ana"_s;
+    recipient.address = u"+55 11 91234 5678"_s;
+    return recipient;
 }
 
 } // namespace
@@ -108,6 +128,110 @@ private Q_SLOTS:
         QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), u"Salvar"_s);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"Cancelar"_s);
+    }
+
+    // The history shows a hand-over's note as it was logged, in the language of the time; the
+    // notice of the moment says the same.
+    void handOverReadsInPortuguese()
+    {
+        PlannedMessage sms;
+        sms.title = u"Lembrete"_s;
+        sms.channel = Channel::messages;
+        sms.text = u"Oi"_s;
+        sms.recipients = {ana()};
+        m_desktop.calls.clear();
+        HandOver::run(sms, m_clock.now(), m_desktop, m_clock, m_app->planner().store());
+        QCOMPARE(m_desktop.calls.last(),
+                 u"notify: Lembrete | Pronta para enviar em SMS. Clique em Enviar."_s);
+
+        m_window->setShowLog(true);
+        const auto* rows = m_window->historyDialog()->findChild<QAbstractItemView*>();
+        QVERIFY(rows);
+        QCOMPARE(rows->model()->index(0, 0).data(HistoryModel::NoteRole).toString(),
+                 u"Repassada: a mensagem está pronta em SMS. Você clica em Enviar."_s);
+        m_window->setShowLog(false);
+    }
+
+    // The editor's next times name a month that lacks the day in the user's words.
+    void nextTimesReadInPortuguese()
+    {
+        PlannedMessage rent;
+        rent.title = u"Aluguel"_s;
+        rent.text = u"Pagar o aluguel"_s;
+        rent.recipients = {ana()};
+        rent.start = Support::wall(Calendar::current(), 2026, 1, 31, 9);
+        rent.rule = Repeat::monthly();
+        rent.paused = true;
+        m_app->planner().store().setMessages({rent});
+        m_window->setPick(rent.id);
+        const auto* second = m_window->editor()->findChild<QLabel*>(u"nextTime1"_s);
+        QVERIFY(second);
+        QVERIFY2(second->text().contains(u"(fevereiro não tem dia 31)"_s),
+                 qPrintable(second->text()));
+        m_app->planner().store().setMessages({});
+    }
+
+    // What the core says for the history, the notices and the import, logged in the user's
+    // language at the time.
+    void coreTextsReadInPortuguese_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("send error") << SendError::chatNotFound(u"Ana"_s).description()
+                                    << u"Nenhuma conversa chamada \"Ana\" foi encontrada."_s;
+        QTest::newRow("refusal") << SendError::noTarget().description()
+                                 << u"Esta mensagem não tem número nem nome de conversa."_s;
+        PlannedMessage due;
+        due.title = u"Aniversário"_s;
+        QTest::newRow("pre-check")
+            << PreCheck::notice(due, 290, PlatformWords::whatsAppNotOpen())
+            << u"Em 5 minutos: “Aniversário” pelo WhatsApp. O WhatsApp não está aberto neste "
+               u"computador."_s;
+        QTest::newRow("repeat") << Repeat::everyDays(3).label() << u"A cada 3 dias"_s;
+        QTest::newRow("import") << ListImport::emptyFile() << u"O arquivo está vazio."_s;
+    }
+
+    void coreTextsReadInPortuguese()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, expected);
+        QCOMPARE(said, expected);
+    }
+
+    // A note keeps the language it was logged in: one logged in English before still counts as
+    // missed, a failed hand-over or a clock set ahead, and so does one logged in Portuguese.
+    void notesOfEitherLanguageKeepTheirKind()
+    {
+        QVERIFY(PlatformWords::isMissed(u"Missed: this computer was asleep or the app was closed "
+                                        u"at 3/5/25 9:00. Not sent."_s));
+        QVERIFY(PlatformWords::isMissed(PlatformWords::missedPrefix() + u"05/03/2025 09:00"_s));
+        QVERIFY(PlatformWords::missedPrefix().startsWith(u"Perdida: "_s));
+        QVERIFY(HandOver::isFailure(u"Not handed over: the message is too long."_s));
+        QVERIFY(HandOver::isFailure(u"Não repassada: a mensagem é longa demais."_s));
+        QVERIFY(!HandOver::isFailure(u"Repassada: a mensagem está pronta em SMS."_s));
+        QVERIFY(Planner::isClockAhead(u"The computer's clock had been set ahead when ..."_s));
+        QVERIFY(Planner::isClockAhead(u"O relógio do computador tinha sido adiantado (para ..."_s));
+    }
+
+    // A language takes its region's list, else another region's (Portuguese in Portugal reads
+    // Brazil's), else none and the texts stay English.
+    void nearestListOfALanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Brazil") << u"pt_BR"_s << u"quillon-vanta_pt_BR.qm"_s;
+        QTest::newRow("Portugal") << u"pt_PT"_s << u"quillon-vanta_pt_BR.qm"_s;
+        QTest::newRow("Britain") << u"en_GB"_s << u"quillon-vanta_en.qm"_s;
+        QTest::newRow("Germany") << u"de_DE"_s << QString();
+    }
+
+    void nearestListOfALanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, file);
+        const QString nearest =
+            Translations::nearestFile(Translations::appCatalogue, QLocale(locale));
+        QCOMPARE(nearest.section(u'/', -1), file);
     }
 
     // A text with %n, compiled and embedded as the app's lists are, takes the form of its count.

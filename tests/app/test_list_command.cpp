@@ -38,11 +38,17 @@ struct Run {
     QString err;
 };
 
-// The real app, with no display it could open: --list must need none.
-Run app(const QString& folder, const QStringList& arguments)
+// The real app, with no display it could open: --list must need none. A `locale` stands for the
+// user's (LC_ALL), else the environment's is kept.
+Run app(const QString& folder, const QStringList& arguments, const QString& locale = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) {
+        environment.insert(u"LC_ALL"_qs, locale);
+        environment.insert(u"LANG"_qs, locale);
+        environment.insert(u"LANGUAGE"_qs, QString());
+    }
     environment.insert(u"QVN_DATA_DIR"_qs, folder);
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
     environment.remove(u"DISPLAY"_qs);
@@ -174,6 +180,44 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(said) && run.err.contains(u"Usage: quillon-vanta"_qs),
                  qPrintable(run.err));
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // What the command line prints is in the user's language, the help included; Portuguese of a
+    // region with no list of its own reads Brazil's rather than English.
+    void printsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("planUnreadable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty plan") << u"pt_BR.UTF-8"_qs << QStringList{u"--list"_qs} << false
+                                    << u"Nenhuma mensagem programada.\n"_qs;
+        QTest::newRow("unreadable plan")
+            << u"pt_BR.UTF-8"_qs << QStringList{u"--list"_qs} << true
+            << u"Esperava-se um array, mas foi encontrado um número."_qs;
+        QTest::newRow("help") << u"pt_BR.UTF-8"_qs << QStringList{u"--help"_qs} << false
+                              << u"Uso: quillon-vanta"_qs;
+        QTest::newRow("help in Portugal")
+            << u"pt_PT.UTF-8"_qs << QStringList{u"--help"_qs} << false << u"Uso: quillon-vanta"_qs;
+        QTest::newRow("a language without a list") << u"de_DE.UTF-8"_qs << QStringList{u"--list"_qs}
+                                                   << false << u"No planned messages.\n"_qs;
+    }
+
+    void printsInTheUsersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, planUnreadable);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        if (planUnreadable) {
+            QFile file(folder.filePath(u"plan.json"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"messages\": 3, \"log\": []}");
+        }
+        const Run run = app(folder.path(), arguments, locale);
+        const QString said = run.out + run.err;
+        QVERIFY2(said.contains(expected), qPrintable(said));
     }
 
     // A plan that cannot be read is said so, and nothing is touched; no plan lists nothing.

@@ -33,8 +33,7 @@ private Q_SLOTS:
         QTest::newRow("letters") << u"abc"_qs << QString();
         QTest::newRow("arabic-indic kept as typed") << u"+٩٧١ ٥٠"_qs << u"٩٧١٥٠"_qs;
         QTest::newRow("other numerics") << u"½ x²"_qs << u"½²"_qs;
-        QTest::newRow("digit with combining mark stays whole") << u"1\u0301-2"_qs
-                                                               << u"1\u03012"_qs;
+        QTest::newRow("digit with combining mark stays whole") << u"1\u0301-2"_qs << u"1\u03012"_qs;
     }
 
     void digits()
@@ -55,12 +54,12 @@ private Q_SLOTS:
         QTest::newRow("monthly") << Repeat::monthly() << u"Every month"_qs;
         QTest::newRow("yearly") << Repeat::yearly() << u"Every year"_qs;
         QTest::newRow("every 3") << Repeat::everyDays(3) << u"Every 3 days"_qs;
-        QTest::newRow("every 1") << Repeat::everyDays(1) << u"Every 1 days"_qs;
+        QTest::newRow("every 1") << Repeat::everyDays(1) << u"Every day"_qs;
         QTest::newRow("empty week") << Repeat::weekly({}) << u"Every week"_qs;
         QTest::newRow("sorted") << Repeat::weekly({6, 2, 4}) << u"Weekly on Mon, Wed, Fri"_qs;
         QTest::newRow("sunday first") << Repeat::weekly({7, 1}) << u"Weekly on Sun, Sat"_qs;
-        QTest::newRow("out of range left out") << Repeat::weekly({0, 2, 8, -3})
-                                               << u"Weekly on Mon"_qs;
+        QTest::newRow("out of range left out")
+            << Repeat::weekly({0, 2, 8, -3}) << u"Weekly on Mon"_qs;
     }
 
     void labels()

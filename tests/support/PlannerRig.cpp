@@ -29,7 +29,7 @@ QList<LogEntry> PlannerRig::missed() const
 {
     QList<LogEntry> missed;
     for (const LogEntry& entry : log()) {
-        if (entry.note.startsWith(PlatformWords::missedPrefix()))
+        if (PlatformWords::isMissed(entry.note))
             missed.append(entry);
     }
     return missed;

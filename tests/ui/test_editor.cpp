@@ -264,7 +264,7 @@ private Q_SLOTS:
         MainWindow window(f.planner);
         QSignalSpy writes(&f.store(), &PlanStore::messagesChanged);
         window.setPick(m.id);
-        QCOMPARE(find<QLabel>(window.editor(), "stepperLabel")->text(), u"Every 1 days"_qs);
+        QCOMPARE(find<QLabel>(window.editor(), "stepperLabel")->text(), u"Every 1 day"_qs);
         QCOMPARE(writes.count(), 0);
         find<QToolButton>(window.editor(), "stepUp")->click();
         QCOMPARE(f.store().messages()[0].rule, Repeat::everyDays(2));

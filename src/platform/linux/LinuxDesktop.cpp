@@ -101,11 +101,11 @@ std::optional<QString> LinuxDesktop::setStartAtLogin(bool start)
     const QString path = autostartEntry();
     if (!start) {
         if (QFile::exists(path) && !QFile::remove(path))
-            return QStringLiteral("could not remove ") + path;
+            return tr("could not remove %1").arg(path);
         return std::nullopt;
     }
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return QStringLiteral("could not create the folder of ") + path;
+        return tr("could not create the folder of %1").arg(path);
     const QByteArray entry =
         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3\n"
                        "Icon=%4\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n")
@@ -115,8 +115,7 @@ std::optional<QString> LinuxDesktop::setStartAtLogin(bool start)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(entry) != entry.size() || !file.flush())
-        return QStringLiteral("could not write ") + path + QStringLiteral(": ") +
-               file.errorString();
+        return tr("could not write %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

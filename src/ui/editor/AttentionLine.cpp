@@ -42,7 +42,7 @@ AttentionLine::AttentionLine(QWidget* parent)
 QString AttentionLine::text(const LogEntry& failure)
 {
     // A missed note says when, and that Send now is the remedy, already.
-    if (failure.note.startsWith(PlatformWords::missedPrefix()))
+    if (PlatformWords::isMissed(failure.note))
         return failure.note;
     return tr("Not sent on %1: %2").arg(DisplayText::df(failure.at), failure.note);
 }

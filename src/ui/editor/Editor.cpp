@@ -471,7 +471,10 @@ void Editor::refreshRecipients(const PlannedMessage& m)
 void Editor::refreshRepeat()
 {
     setIndex(m_repeatPicker, m_repeat.kind);
-    m_stepper->setValue(m_repeat.everyN, tr("Every %1 days").arg(m_repeat.everyN));
+    // A file may hold an interval of 1, or one too large for an int, shown as it is.
+    m_stepper->setValue(m_repeat.everyN, m_repeat.everyN == 1
+                                             ? tr("Every 1 day")
+                                             : tr("Every %1 days").arg(m_repeat.everyN));
     m_weekdays->display(m_repeat.days);
     m_whenForm->setRowVisible(m_stepper, m_repeat.kind == RepeatChoice::everyFewDays);
     m_whenForm->setRowVisible(m_weekdays, m_repeat.kind == RepeatChoice::everyWeek);

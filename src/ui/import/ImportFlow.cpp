@@ -48,10 +48,15 @@ std::optional<QString> importFile(const QString& path, PlanStore& store, Instant
 
 QString summary(qsizetype imported, qsizetype leftOut, qsizetype unreadDates, bool paused)
 {
+    // Two texts, so that the source reads right for one; %n lets a translation pick its forms.
     const QString counts =
-        QCoreApplication::translate("ImportFlow",
-                                    "Imported %1 messages (left out: %2; dates not read: %3).")
-            .arg(imported)
+        (imported == 1
+             ? QCoreApplication::translate(
+                   "ImportFlow", "Imported %n message (left out: %1; dates not read: %2).", nullptr,
+                   int(imported))
+             : QCoreApplication::translate(
+                   "ImportFlow", "Imported %n messages (left out: %1; dates not read: %2).",
+                   nullptr, int(imported)))
             .arg(leftOut)
             .arg(unreadDates);
     if (!paused)

@@ -2,22 +2,13 @@
 
 #include "model/LinkText.h"
 #include "model/TextMatch.h"
+#include "whatsapp/native/NativeAnchors.h"
 
 #include <algorithm>
 
 namespace {
 
-// The names WhatsApp's interface is recognised by.
-const QString composerId = QStringLiteral("ChatBar_ComposerTextView");
-const QString sendButtonId = QStringLiteral("ChatBar_SendButton");
-const QString headerId = QStringLiteral("NavigationBar_HeaderViewButton");
-const QString searchFieldId = QStringLiteral("TokenizedSearchBar_TextView");
-const QString searchClearId = QStringLiteral("TokenizedSearchBar_DeleteButton");
-const QString navigationBarId = QStringLiteral("WDSNavigationBar");
-const QString newChatButtonId = QStringLiteral("NavigationBar_NewChatButton");
-const QString searchResultId = QStringLiteral("ChatListSearchView_ChatResult");
-const QString openChatHelp = QStringLiteral("open chat");
-const QString buttonRole = QStringLiteral("AXButton");
+using namespace NativeAnchors;
 
 const QString identifierAttribute = QStringLiteral("AXIdentifier");
 const QString roleAttribute = QStringLiteral("AXRole");
@@ -27,9 +18,6 @@ const QString valueAttribute = QStringLiteral("AXValue");
 const QString childrenAttribute = QStringLiteral("AXChildren");
 const QString focusedAttribute = QStringLiteral("AXFocused");
 const QString pressAction = QStringLiteral("AXPress");
-
-const QString noTarget = QStringLiteral("This message has no number and no chat name.");
-const QString noText = QStringLiteral("This message has no text.");
 
 constexpr qsizetype chunkUnits = 16;
 constexpr quint16 textKey = 0;
@@ -94,10 +82,10 @@ std::optional<SendError> WhatsAppSender::send(const QString& text,
 
     // A number, when there is one, is the route; a person's name beside it is never searched.
     if (phone ? phone->isEmpty() : !(chatName && !chatName->isEmpty()))
-        return SendError::unsupported(noTarget);
+        return SendError::noTarget();
     // Pressing Send on an empty box sends nothing, yet leaves it empty as a real send would.
     if (text.isEmpty())
-        return SendError::unsupported(noText);
+        return SendError::noText();
     return phone ? byPhone(text, *phone) : byChatName(text, *chatName);
 }
 

@@ -4,6 +4,7 @@
 #include "model/TextMatch.h"
 #include "whatsapp/web/WebAnchors.h"
 
+#include <QCoreApplication>
 #include <QUrlQuery>
 
 namespace {
@@ -11,9 +12,6 @@ namespace {
 const QString focusedAttribute = QStringLiteral("AXFocused");
 const QString pressAction = QStringLiteral("AXPress");
 const QString focusedState = QStringLiteral("focused");
-
-const QString noTarget = QStringLiteral("This message has no number and no chat name.");
-const QString noText = QStringLiteral("This message has no text.");
 
 constexpr quint16 textKey = 0;
 constexpr quint16 returnKey = 36;
@@ -36,9 +34,9 @@ std::optional<SendError> WhatsAppWebSender::send(const QString& text,
         return SendError::composerBusy();
     // A person's name comes with their number only to recognise their chat, never to find it.
     if (phone ? phone->isEmpty() : !(chatName && !chatName->isEmpty()))
-        return SendError::unsupported(noTarget);
+        return SendError::noTarget();
     if (text.isEmpty())
-        return SendError::unsupported(noText);
+        return SendError::noText();
     return phone ? byPhone(text, *phone, chatName.value_or(QString()))
                  : byChatName(text, *chatName);
 }
@@ -84,8 +82,8 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
                          QStringLiteral("&text=") + LinkText::encode(text);
     const std::optional<QUrl> url = LinkText::url(link);
     if (!url || !m_accessibility.openInBrowser(m_page->document().pid, *url, linkOpenSeconds))
-        return SendError::unsupported(
-            QStringLiteral("The browser showing WhatsApp Web did not take the chat's link."));
+        return SendError::unsupported(QCoreApplication::translate(
+            "WhatsAppWebSender", "The browser showing WhatsApp Web did not take the chat's link."));
 
     // The link opens a new page, which the browser shows in place of the old one; the page may
     // rewrite its address at once, so the new page is told by being another document.
