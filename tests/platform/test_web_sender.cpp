@@ -233,6 +233,8 @@ private Q_SLOTS:
             const QString text = u"Hallo Jörg, Nummer %1"_s.arg(send);
             QCOMPARE(outcome(sender, text, phone, person), u"sent"_s);
             QCOMPARE(fixture.pageTabs(m_accessibility), 1);
+            // What the sender reports: the one tab replaced, closed.
+            QVERIFY(sender.lastCleanup() == (WebTabs::Cleanup{1, 1}));
             expected.append({person, text});
         }
         // The tab left is the one in use: a group is sent to from it.

@@ -140,7 +140,7 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
             continue;
         }
         const std::optional<SendError> outcome = confirmAndSend(text, std::nullopt);
-        // Only a sent message's tab is worth keeping over the one it replaced.
+        // Once the message went out; a failed send leaves the tabs as they are for the user.
         if (!outcome)
             m_cleanup = closeReplaced();
         return outcome;
