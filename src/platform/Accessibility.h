@@ -52,6 +52,16 @@ struct WebDocument {
     QString name;
     // False for a background tab the browser keeps in its tree.
     bool showing = false;
+    // The browser window (its frame) the page is in; null where none was found.
+    ElementRef window = {};
+};
+
+// One tab of a browser window's tab strip, as the browser itself publishes it: its name (the
+// page's title) and whether it is the one the window shows.
+struct BrowserTab {
+    ElementRef element;
+    QString name;
+    bool selected = false;
 };
 
 // What a search below one element matches: elements of this role (named as "AXRole" reads it),
@@ -172,6 +182,12 @@ public:
     }
     // Whether two references name the same element (a page still the one it was).
     virtual bool same(const ElementRef& a, const ElementRef& b) { return a == b; }
+    // The tabs of a browser window's tab strip (never what a page calls tabs), in strip order.
+    virtual QList<BrowserTab> browserTabs(const ElementRef& window)
+    {
+        Q_UNUSED(window);
+        return {};
+    }
     // Opens a link in the running browser of that process (a new tab of the same profile). False
     // when it could not be handed over.
     virtual bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds)

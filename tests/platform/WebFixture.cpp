@@ -268,13 +268,60 @@ int WebFixture::showingPages(Accessibility& accessibility)
     return count;
 }
 
-bool WebFixture::openWindow(Accessibility& accessibility)
+// The arguments that hand a page to the running browser of this profile.
+QStringList WebFixture::reuseCommand() const
 {
     QStringList arguments = m_browser == Browser::chromium
                                 ? QStringList{QStringLiteral("--user-data-dir=") + m_profile.path()}
                                 : QStringList{QStringLiteral("--profile"), m_profile.path()};
     if (m_browser == Browser::chromium && geteuid() == 0)
         arguments << QStringLiteral("--no-sandbox");
+    return arguments;
+}
+
+bool WebFixture::openTab(Accessibility& accessibility, const QString& path)
+{
+    const int before = pageTabs(accessibility);
+    if (QProcess::execute(name(m_browser), reuseCommand() << m_address + path) != 0)
+        return false;
+    return QTest::qWaitFor([&] { return pageTabs(accessibility) == before + 1; }, 30000);
+}
+
+int WebFixture::pageTabs(Accessibility& accessibility)
+{
+    // The browser on the bus is the process that shows the page (a launcher script may have
+    // started it).
+    qint32 shown = pid();
+    for (const WebDocument& document : accessibility.webDocuments()) {
+        if (document.url.startsWith(m_address))
+            shown = document.pid;
+    }
+    const ElementRef browser = accessibility.applicationElement(shown, 2.0);
+    return browser ? pageTabsBelow(accessibility, browser, 0) : 0;
+}
+
+int WebFixture::pageTabsBelow(Accessibility& accessibility, const ElementRef& element, int depth)
+{
+    const QString role = accessibility.text(element, QStringLiteral("AXRole")).value_or(QString());
+    if (role == u"document web" || depth > 20)
+        return 0;
+    // Chromium adds notes to the title: "WhatsApp - Memory usage - 25.6 MB".
+    if (role == u"page tab") {
+        const QString title = accessibility.text(element, QStringLiteral("AXDescription"))
+                                  .value_or(QString())
+                                  .section(QStringLiteral(" - "), 0, 0);
+        return title == u"WhatsApp" ? 1 : 0;
+    }
+    int count = 0;
+    for (const ElementRef& child : accessibility.elements(element, QStringLiteral("AXChildren"))
+                                       .value_or(QList<ElementRef>()))
+        count += pageTabsBelow(accessibility, child, depth + 1);
+    return count;
+}
+
+bool WebFixture::openWindow(Accessibility& accessibility)
+{
+    QStringList arguments = reuseCommand();
     arguments << QStringLiteral("--new-window") << m_address + QStringLiteral("/");
     if (QProcess::execute(name(m_browser), arguments) != 0)
         return false;

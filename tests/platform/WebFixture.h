@@ -31,6 +31,12 @@ public:
     // Opens the page a second time, in a new window of the same browser, and waits until both
     // show.
     bool openWindow(Accessibility& accessibility);
+    // Opens the page at `path` in a new tab of the same window, as a user would, and waits until
+    // the tab strip shows it.
+    bool openTab(Accessibility& accessibility, const QString& path = QStringLiteral("/"));
+    // How many tabs of the browser's tab strips show the page, as its title names it: read from
+    // the browser's own tree, walked here as a screen reader would, not by the sender's queries.
+    int pageTabs(Accessibility& accessibility);
 
     // "http://127.0.0.1:<port>": what the sender is told WhatsApp Web's address is.
     QString address() const;
@@ -42,6 +48,8 @@ public:
 
 private:
     QStringList command(const QString& url);
+    QStringList reuseCommand() const;
+    int pageTabsBelow(Accessibility& accessibility, const ElementRef& element, int depth);
     int showingPages(Accessibility& accessibility);
 
     Browser m_browser;

@@ -1,7 +1,8 @@
 // The whole app against WhatsApp Web: a plan holding a WhatsApp message due now, to a person and
 // to a group, is sent at the first tick through the look-alike page in the browser QV_BROWSER
 // names (chromium or firefox), drawn as the real page draws it, with no
-// WhatsApp application on the bus, and the history says "Sent" for both. Takes the app's first
+// WhatsApp application on the bus, and the history says "Sent" for both; the page serves one tab
+// at a time, and one tab is left. Takes the app's first
 // tick (15 s) and the pause between two recipients in real time. Runs inside
 // tests/platform/a11y-session.
 #include "platform/linux/AtspiAccessibility.h"
@@ -33,7 +34,8 @@ private Q_SLOTS:
             {u"plainDivs"_s, true},
             {u"rewriteAddress"_s, true},
             {u"realHeader"_s, true},
-            {u"gridRows"_s, true}};
+            {u"gridRows"_s, true},
+            {u"oneTab"_s, u"new"_s}};
         const WebFixture::Browser browser = qEnvironmentVariable("QV_BROWSER") == u"firefox"_s
                                                 ? WebFixture::Browser::firefox
                                                 : WebFixture::Browser::chromium;
@@ -71,6 +73,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
                                      {u"Jörg Weiß"_s, u"Alles Gute, Jörg! 🎂\nBis bald"_s},
                                      {u"Family"_s, u"Alles Gute, Family! 🎂\nBis bald"_s}}));
+        // The send link's tab took over and the one it replaced was closed.
+        QCOMPARE(fixture.pageTabs(accessibility), 1);
         app.terminate();
         QVERIFY(app.waitForFinished());
     }

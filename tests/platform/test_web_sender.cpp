@@ -230,6 +230,62 @@ private Q_SLOTS:
                  SendError::twoPages().description());
     }
 
+    // WhatsApp Web serves one tab at a time, and reports disagree on which tab gives way to the
+    // send link's new one. Either way each send goes out from the link's tab, and the tab it
+    // replaced is closed: after several sends one tab is left.
+    void oneTabAtATime_data()
+    {
+        QTest::addColumn<QJsonObject>("switches");
+        QTest::newRow("the older tab gives way") << QJsonObject{{u"oneTab"_s, u"old"_s}};
+        QTest::newRow("the newer tab gives way")
+            << QJsonObject{{u"oneTab"_s, u"new"_s}, {u"rewriteAddress"_s, true}};
+    }
+
+    void oneTabAtATime()
+    {
+        QFETCH(QJsonObject, switches);
+        WebFixture fixture(browser(), page(switches));
+        QVERIFY(fixture.start(m_accessibility));
+        WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
+        Sent expected;
+        for (int send = 1; send <= 3; ++send) {
+            const QString text = u"Hallo Jörg, Nummer %1"_s.arg(send);
+            QCOMPARE(outcome(sender, text, phone, person), u"sent"_s);
+            QCOMPARE(fixture.pageTabs(m_accessibility), 1);
+            // What the sender reports: the one tab replaced, closed.
+            QVERIFY(sender.lastCleanup() == (WebTabs::Cleanup{1, 1}));
+            expected.append({person, text});
+        }
+        // The tab left is the one in use: a group is sent to from it.
+        QCOMPARE(outcome(sender, agenda, std::nullopt, u"Family"_s), u"sent"_s);
+        expected.append({u"Family"_s, agenda});
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent(), expected, 10000);
+    }
+
+    // A tab the user opened that was told WhatsApp is open elsewhere is theirs to take over: the
+    // app neither presses "Use here" there nor closes a tab.
+    void theUsersTabIsNeverTakenOver()
+    {
+        WebFixture fixture(browser(), page(QJsonObject{{u"oneTab"_s, u"new"_s}}));
+        QVERIFY(fixture.start(m_accessibility));
+        QVERIFY(fixture.openTab(m_accessibility));
+        const auto overlaid = [&] {
+            const auto found = WebPage::locate(m_accessibility, fixture.address());
+            return std::holds_alternative<WebDocument>(found) &&
+                   WebPage(m_accessibility, std::get<WebDocument>(found)).screen() ==
+                       WebPage::Screen::useHere;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(overlaid(), 10000);
+        WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
+        const QString elsewhere = SendError::openElsewhere().description();
+        QCOMPARE(outcome(sender, agenda, phone, person), elsewhere);
+        QCOMPARE(outcome(sender, agenda, std::nullopt, u"Family"_s), elsewhere);
+        QTest::qWait(1500);
+        QVERIFY(overlaid());
+        QCOMPARE(fixture.pageTabs(m_accessibility), 2);
+        QCOMPARE(fixture.sent(), Sent{});
+    }
+
     void withoutKeysNothingIsSent()
     {
         WebFixture fixture(browser(), page());

@@ -272,3 +272,8 @@ bool AtspiAccessibility::openInBrowser(qint32 pid, const QUrl& link, double time
     const std::optional<QStringList> command = BrowserCommand::forProcess(pid, link);
     return command && AtspiSession::run(*command, timeoutSeconds);
 }
+
+QList<BrowserTab> AtspiAccessibility::browserTabs(const ElementRef& window)
+{
+    return AtspiWebQueries::tabs(window);
+}

@@ -61,6 +61,7 @@ public:
     bool hasState(const ElementRef& element, const QString& state) override;
     bool keyboardHas(char32_t character) override;
     bool openInBrowser(qint32 pid, const QUrl& link, double timeoutSeconds) override;
+    QList<BrowserTab> browserTabs(const ElementRef& window) override;
 
 private:
     AtspiTyping m_typing;

@@ -2,6 +2,7 @@
 
 #include "platform/linux/AtspiBus.h"
 
+#include <functional>
 #include <QHash>
 #include <unistd.h>
 
@@ -65,21 +66,24 @@ std::optional<QString> documentUrl(Requests& requests, AtspiAccessible* document
     return std::nullopt;
 }
 
-// The web documents below an application element, walking its browser frame but never into a
-// page. Bounded, as a misbehaving application may publish a deep or endless tree.
-void collectDocuments(Requests& requests, AtspiAccessible* root, int depth, int& budget,
-                      std::vector<GRef<AtspiAccessible>>& found)
+// A web document and the browser window (frame) it was found in.
+struct FoundDocument {
+    GRef<AtspiAccessible> document;
+    GRef<AtspiAccessible> frame;
+};
+
+// Visits the elements below `root` in tree order, never into a page, for as long as `visit`
+// returns true for an element (false: not below it). Bounded, as a misbehaving application may
+// publish a deep or endless tree.
+void walkChrome(Requests& requests, AtspiAccessible* root, int depth, int& budget,
+                const std::function<bool(AtspiAccessible*, AtspiRole)>& visit)
 {
     constexpr int deepest = 16;
     if (--budget < 0 || depth > deepest)
         return;
     const AtspiRole role = atspi_accessible_get_role(root, requests.error());
-    if (requests.failed())
+    if (requests.failed() || !visit(root, role) || role == ATSPI_ROLE_DOCUMENT_WEB)
         return;
-    if (role == ATSPI_ROLE_DOCUMENT_WEB) {
-        found.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(root)));
-        return;
-    }
     const gint count = atspi_accessible_get_child_count(root, requests.error());
     if (requests.failed())
         return;
@@ -87,8 +91,37 @@ void collectDocuments(Requests& requests, AtspiAccessible* root, int depth, int&
         GRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(root, i, requests.error()));
         if (requests.failed() || !child)
             continue;
-        collectDocuments(requests, child.get(), depth + 1, budget, found);
+        walkChrome(requests, child.get(), depth + 1, budget, visit);
     }
+}
+
+GRef<AtspiAccessible> held(AtspiAccessible* accessible)
+{
+    return GRef<AtspiAccessible>(
+        accessible ? static_cast<AtspiAccessible*>(g_object_ref(accessible)) : nullptr);
+}
+
+// The web documents below an application element, each with the frame it is in.
+std::vector<FoundDocument> collectDocuments(Requests& requests, AtspiAccessible* app)
+{
+    constexpr int frameElements = 3000;
+    std::vector<FoundDocument> found;
+    AtspiAccessible* frame = nullptr;
+    int budget = frameElements;
+    walkChrome(requests, app, 0, budget, [&](AtspiAccessible* element, AtspiRole role) {
+        if (role == ATSPI_ROLE_FRAME)
+            frame = element;
+        if (role == ATSPI_ROLE_DOCUMENT_WEB)
+            found.push_back({held(element), held(frame)});
+        return true;
+    });
+    return found;
+}
+
+bool hasStateNow(AtspiAccessible* accessible, AtspiStateType state)
+{
+    GRef<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+    return states && atspi_state_set_contains(states.get(), state);
 }
 
 } // namespace
@@ -97,25 +130,22 @@ namespace AtspiWebQueries {
 
 QList<WebDocument> documents()
 {
-    constexpr int frameElements = 3000;
     QList<WebDocument> documents;
     Requests requests(lookupTimeoutMs);
     for (auto& [app, pid] : applications(requests)) {
         if (pid == qint32(getpid()))
             continue;
-        std::vector<GRef<AtspiAccessible>> found;
-        int budget = frameElements;
-        collectDocuments(requests, app.get(), 0, budget, found);
-        for (GRef<AtspiAccessible>& document : found) {
+        for (auto& [document, frame] : collectDocuments(requests, app.get())) {
             WebDocument web;
             web.pid = pid;
             web.url = documentUrl(requests, document.get()).value_or(QString());
             web.name =
                 takeText(requests, atspi_accessible_get_name(document.get(), requests.error()))
                     .value_or(QString());
-            GRef<AtspiStateSet> states(atspi_accessible_get_state_set(document.get()));
-            web.showing = states && atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING);
+            web.showing = hasStateNow(document.get(), ATSPI_STATE_SHOWING);
             web.element = std::make_shared<AtspiElement>(document.release(), pid, lookupTimeoutMs);
+            if (frame)
+                web.window = std::make_shared<AtspiElement>(frame.release(), pid, lookupTimeoutMs);
             documents << web;
         }
     }
@@ -196,8 +226,33 @@ bool hasState(const ElementRef& element, const QString& state)
     if (!target || !type)
         return false;
     Requests requests(target->timeoutMs);
-    GRef<AtspiStateSet> states(atspi_accessible_get_state_set(target->accessible));
-    return states && atspi_state_set_contains(states.get(), *type);
+    return hasStateNow(target->accessible, *type);
+}
+
+QList<BrowserTab> tabs(const ElementRef& window)
+{
+    constexpr int chromeElements = 3000;
+    const AtspiElement* frame = unwrap(window);
+    if (!frame)
+        return {};
+    QList<BrowserTab> found;
+    Requests requests(frame->timeoutMs);
+    int budget = chromeElements;
+    walkChrome(
+        requests, frame->accessible, 0, budget, [&](AtspiAccessible* element, AtspiRole role) {
+            if (role != ATSPI_ROLE_PAGE_TAB)
+                return true;
+            BrowserTab tab;
+            tab.name = takeText(requests, atspi_accessible_get_name(element, requests.error()))
+                           .value_or(QString());
+            tab.selected = hasStateNow(element, ATSPI_STATE_SELECTED);
+            tab.element = std::make_shared<AtspiElement>(held(element).release(), frame->pid,
+                                                         frame->timeoutMs);
+            found << tab;
+            // A tab's own buttons are no tabs.
+            return false;
+        });
+    return found;
 }
 
 } // namespace AtspiWebQueries

@@ -4,6 +4,7 @@
 #include "whatsapp/web/WebAnchors.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -59,13 +60,8 @@ WebPage::WebPage(Accessibility& accessibility, WebDocument document)
 
 WebPage::Screen WebPage::screen()
 {
-    for (const ElementRef& dialog : find(m_document.element, WebAnchors::dialogRole)) {
-        for (const ElementRef& button : find(dialog, WebAnchors::buttonRole)) {
-            if (WebAnchors::hinted(WebAnchors::useHereNames, name(button)))
-                return Screen::useHere;
-        }
-        return Screen::dialog;
-    }
+    if (!find(m_document.element, WebAnchors::dialogRole, 1).isEmpty())
+        return useHereButton() ? Screen::useHere : Screen::dialog;
     if (region(WebAnchors::sideRegion) || region(WebAnchors::paneRegion))
         return Screen::chats;
     if (!m_accessibility
@@ -74,6 +70,26 @@ WebPage::Screen WebPage::screen()
              .isEmpty())
         return Screen::qrCode;
     return Screen::loading;
+}
+
+ElementRef WebPage::useHereButton()
+{
+    const QList<ElementRef> dialogs = find(m_document.element, WebAnchors::dialogRole, 1);
+    if (dialogs.isEmpty())
+        return nullptr;
+    for (const ElementRef& button : find(dialogs.front(), WebAnchors::buttonRole)) {
+        if (WebAnchors::hinted(WebAnchors::useHereNames, name(button)))
+            return button;
+    }
+    return nullptr;
+}
+
+bool WebPage::atSendLink(const QString& phone) const
+{
+    const QUrl url(m_document.url);
+    QString digits = QUrlQuery(url).queryItemValue(WebAnchors::phoneItem);
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    return url.path() == QStringLiteral("/send") && !phone.isEmpty() && digits == phone;
 }
 
 ElementRef WebPage::region(const QString& id)

@@ -28,6 +28,11 @@ public:
     enum class Screen { chats, qrCode, useHere, dialog, loading };
     Screen screen();
 
+    // The "use here" dialog's button that takes the page over; null when it does not show.
+    ElementRef useHereButton();
+    // Whether the page is at the send link for this number (not yet rewritten).
+    bool atSendLink(const QString& phone) const;
+
     ElementRef region(const QString& id);
     // The open chat's message box; null when no chat is open.
     ElementRef composer();

@@ -28,6 +28,7 @@ std::optional<SendError> WhatsAppWebSender::send(const QString& text,
                                                  const std::optional<QString>& phone,
                                                  const std::optional<QString>& chatName)
 {
+    m_cleanup.reset();
     if (const std::optional<SendError> problem = openPage())
         return problem;
     if (!composerText().isEmpty())
@@ -90,6 +91,8 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
     const ElementRef before = m_page->document().element;
     std::optional<QString> otherChat;
     int otherSightings = 0;
+    bool elsewhere = false;
+    int overlaySightings = 0;
     for (int poll = 0; poll < pagePolls; ++poll) {
         if (!wait(pollPause))
             return SendError::quit();
@@ -99,11 +102,22 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
         WebPage page(m_accessibility, std::get<WebDocument>(found));
         if (m_accessibility.same(page.document().element, before))
             continue;
+        elsewhere = false;
         switch (page.screen()) {
         case WebPage::Screen::dialog:
             return SendError::invalidNumber(phone);
         case WebPage::Screen::useHere:
-            return SendError::openElsewhere();
+            // WhatsApp Web serves one tab: the new one may be the one told it is open elsewhere.
+            // Taken over only when it is the tab the app opened, still at the link.
+            if (!page.atSendLink(phone))
+                return SendError::openElsewhere();
+            elsewhere = true;
+            // Pressed again only when a press went unheard for a while.
+            if (overlaySightings++ % headerPolls == 0) {
+                if (const ElementRef useHere = page.useHereButton())
+                    m_accessibility.perform(useHere, pressAction);
+            }
+            continue;
         case WebPage::Screen::qrCode:
             return SendError::notLoggedIn();
         case WebPage::Screen::chats:
@@ -123,9 +137,29 @@ std::optional<SendError> WhatsAppWebSender::byPhone(const QString& text, const Q
                 return SendError::wrongChat(*otherChat);
             continue;
         }
-        return confirmAndSend(text, std::nullopt);
+        const std::optional<SendError> outcome = confirmAndSend(text, std::nullopt);
+        // Once the message went out; a failed send leaves the tabs as they are for the user.
+        if (!outcome)
+            m_cleanup = closeReplaced();
+        return outcome;
     }
+    if (elsewhere)
+        return SendError::openElsewhere();
     return otherChat ? SendError::wrongChat(*otherChat) : SendError::chatNotFound(phone);
+}
+
+// Closes the tabs the send link's tab replaced. Housekeeping: whatever happens here, the message
+// was sent; what came of it is kept for the caller to read.
+WebTabs::Cleanup WhatsAppWebSender::closeReplaced()
+{
+    WebTabs tabs(m_accessibility, m_page->document());
+    const QList<BrowserTab> replaced = tabs.replaced();
+    if (replaced.isEmpty())
+        return {};
+    tabs.close(replaced);
+    qsizetype left = replaced.size();
+    settle([&] { return (left = tabs.replaced().size()) == 0; });
+    return {replaced.size(), std::max<qsizetype>(0, replaced.size() - left)};
 }
 
 // The open chat is this person's: the page's address holds their number, or its header names

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "whatsapp/SendError.h"
 #include "whatsapp/web/WebPage.h"
+#include "whatsapp/web/WebTabs.h"
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,10 @@ public:
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);
 
+    // What the last send did with the tabs its send link replaced; absent when it opened no
+    // link or did not send. Closing them never changes the send's outcome.
+    const std::optional<WebTabs::Cleanup>& lastCleanup() const { return m_cleanup; }
+
     // The page the next send would use, or why there is none.
     std::optional<SendError> pageProblem();
 
@@ -63,6 +68,7 @@ private:
     std::optional<SendError> byPhone(const QString& text, const QString& phone,
                                      const QString& name);
     bool isRecipients(const QString& phone, const QString& name);
+    WebTabs::Cleanup closeReplaced();
     static QString digits(const QString& text);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
     std::optional<SendError> search(const QString& name);
@@ -86,4 +92,5 @@ private:
     Clock& m_clock;
     std::stop_token m_stop;
     std::optional<WebPage> m_page;
+    std::optional<WebTabs::Cleanup> m_cleanup;
 };
