@@ -53,6 +53,10 @@ QString SendError::description() const
     case Kind::stillPending:
         return QStringLiteral("Waiting in WhatsApp: it goes out when WhatsApp is online. "
                               "Do not send it again.");
+    case Kind::businessOnWeb:
+        return QStringLiteral("Not sent: WhatsApp Business goes out through WhatsApp Web only "
+                              "when the WhatsApp menu says your WhatsApp Web is the Business "
+                              "account.");
     case Kind::noKeys:
         return QStringLiteral("Keys cannot be typed into the browser in this session (Wayland "
                               "allows no synthetic keys). Nothing was sent.");

@@ -3,6 +3,7 @@
 #include "plan/PlanUndo.h"
 #include "ui/style/Symbols.h"
 #include "ui/window/StartAtLoginAction.h"
+#include "whatsapp/WebAccount.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -53,6 +54,11 @@ WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* deskt
     find = make(QStringLiteral("findAction"), tr("Find"));
     find->setShortcut(QKeySequence::Find);
     requestFeature = make(QStringLiteral("requestFeatureAction"), tr("Request a feature"));
+    webIsBusiness =
+        make(QStringLiteral("webIsBusinessAction"), tr("My WhatsApp Web Is the Business Account"));
+    webIsBusiness->setCheckable(true);
+    webIsBusiness->setChecked(WebAccount::isBusiness());
+    connect(webIsBusiness, &QAction::toggled, this, &WebAccount::setBusiness);
 
     buildToolbar(window);
     buildMenus(window, desktop);
@@ -116,6 +122,12 @@ void WindowActions::buildMenus(QMainWindow* window, Desktop* desktop)
     edit->addActions({duplicate, pause, resume, remove});
     edit->addSeparator();
     edit->addActions({selectAll, find});
+
+    // Another window may have changed the setting since.
+    QMenu* whatsApp = bar->addMenu(tr("&WhatsApp"));
+    whatsApp->addAction(webIsBusiness);
+    connect(whatsApp, &QMenu::aboutToShow, webIsBusiness,
+            [this] { webIsBusiness->setChecked(WebAccount::isBusiness()); });
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(requestFeature);

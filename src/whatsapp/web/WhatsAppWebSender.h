@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WaitingRow.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "whatsapp/SendError.h"
@@ -49,6 +50,11 @@ public:
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);
 
+    // A later look at a message a send left pending: the row is read where its chat is open, or
+    // after pressing that chat in the list (never by keys, never by a link, which would load the
+    // page anew). Reads only; nothing is typed.
+    WaitingLook look(const WaitingRow& row);
+
     // The page the next send would use, or why there is none.
     std::optional<SendError> pageProblem();
 
@@ -63,6 +69,8 @@ private:
     std::optional<SendError> byPhone(const QString& text, const QString& phone,
                                      const QString& name);
     bool isRecipients(const QString& phone, const QString& name);
+    bool showsChat(const WaitingRow& row);
+    bool openListed(const WaitingRow& row);
     static QString digits(const QString& text);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
     std::optional<SendError> search(const QString& name);
