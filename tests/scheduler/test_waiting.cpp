@@ -139,11 +139,12 @@ private Q_SLOTS:
         QCOMPARE(HistoryOutcomes::of(final), ok ? HistoryOutcome::sent : HistoryOutcome::waiting);
         // Neither outcome invites a second send.
         QVERIFY(!attention.flag(waiting.title));
-        // The waiting entry stays as it was; the looks came every three minutes and stopped.
+        // The waiting entry stays as it was; the looks came every three minutes, the last one
+        // at the end of the hour at the latest, and stopped.
         QVERIFY(rig.log().constFirst().waiting);
         QCOMPARE(script.looks.constFirst(), 15.0);
-        for (qsizetype i = 1; i < script.looks.size(); ++i)
-            QVERIFY(script.looks[i] - script.looks[i - 1] >= WaitingCheck::spacingSeconds);
+        for (qsizetype i = 1; i + 1 < script.looks.size(); ++i)
+            QCOMPARE(script.looks[i] - script.looks[i - 1], WaitingCheck::spacingSeconds);
         QCOMPARE(script.looks.constLast(), settledAt);
         QVERIFY(script.looks.size() <= 3600 / WaitingCheck::spacingSeconds + 2);
         for (const WaitingRow& row : std::as_const(script.rows))
