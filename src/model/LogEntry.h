@@ -20,9 +20,9 @@ struct LogEntry {
     bool ok = true;
     // Not sent yet, nor failed: WhatsApp holds the message and sends it once it is online.
     bool waiting = false;
-    QString note;
     // On a waiting entry: where WhatsApp Web shows the message, for the later looks.
-    std::optional<WaitingRow> row;
+    std::optional<WaitingRow> row = {};
     // On a waiting message's final entry: the waiting entry it settles.
-    QUuid settles;
+    QUuid settles = {};
+    QString note;
 };

@@ -407,9 +407,9 @@ private:
                         .channel = *channel,
                         .ok = *ok,
                         .waiting = *waiting,
-                        .note = std::move(*note),
                         .row = std::move(*row),
-                        .settles = settles->value_or(QUuid())};
+                        .settles = settles->value_or(QUuid()),
+                        .note = std::move(*note)};
     }
 
     std::optional<WaitingRow> waitingRow(const Value& value)
