@@ -241,7 +241,8 @@ private Q_SLOTS:
         QVERIFY(fixture.start(m_accessibility));
         WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
         const std::optional<SendError> error = sender.send(sameText, std::nullopt, u"Family"_s);
-        QVERIFY(error && error->kind == SendError::Kind::stillPending);
+        QVERIFY2(error && error->kind == SendError::Kind::stillPending,
+                 qPrintable(error ? error->description() : u"sent"_s));
         QVERIFY2(WebPage::shows(error->payload, sameText), qPrintable(error->payload));
         QCOMPARE(error->alike, 1);
         const WaitingRow row{std::nullopt, u"Family"_s, error->payload, error->alike};
