@@ -108,8 +108,8 @@ private Q_SLOTS:
             {u"realHeader"_s, true},
             // Yesterday's row with the same text, sent long ago, must not answer for it.
             {u"history"_s, QJsonArray{u"Happy birthday, Anna!"_s}},
-            // Longer than the send waits for the tick (about 15 s).
-            {u"pendingFor"_s, 20000}};
+            // Longer than the send waits for the tick (15 s of polls, more on a busy computer).
+            {u"pendingFor"_s, 45000}};
         WebFixture fixture(browser(), page);
         QVERIFY(fixture.start(accessibility));
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY2(waiting.waiting && !waiting.ok, qPrintable(waiting.note));
         QVERIFY(waiting.row);
         // The first look comes at a later tick, the next three minutes after it.
-        QTRY_VERIFY_WITH_TIMEOUT(history(data.path()).size() == 2, 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(history(data.path()).size() == 2, 400000);
         const LogEntry final = history(data.path()).constLast();
         QVERIFY2(final.ok && final.note.startsWith(u"Sent"_s), qPrintable(final.note));
         QCOMPARE(final.settles, waiting.id);

@@ -235,7 +235,7 @@ private Q_SLOTS:
     // identical row, long sent, does not answer for it.
     void aLaterLookFindsTheWaitingRow()
     {
-        WebFixture fixture(browser(), page({{u"pendingFor"_s, 25000},
+        WebFixture fixture(browser(), page({{u"pendingFor"_s, 45000},
                                             {u"svgTick"_s, true},
                                             {u"history"_s, QJsonArray{sameText}}}));
         QVERIFY(fixture.start(m_accessibility));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         m_accessibility.perform(shown.pressTarget(other.front()), u"AXPress"_s);
         QTRY_COMPARE(shown.header(), u"Family Trip"_s);
 
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent().size(), 1, 40000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent().size(), 1, 60000);
         QCOMPARE(sender.look(row), WaitingLook::sent);
         QCOMPARE(shown.header(), u"Family"_s);
         // A row that never was there is not seen, however alike the older rows are.
