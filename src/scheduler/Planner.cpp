@@ -232,6 +232,51 @@ void Planner::tick()
     // found late and taken for missed.
     findDue(calendar);
     deliver(calendar);
+    lookAgain();
+}
+
+void Planner::setLook(WaitingCheck::Look look)
+{
+    m_look = std::move(look);
+}
+
+WaitingCheck::Look Planner::look() const
+{
+    if (m_look)
+        return m_look;
+    if (!m_platform.accessibility)
+        return [](const WaitingRow&) { return WaitingLook::unseen; };
+    return WaitingCheck::whatsApp(*m_platform.accessibility, clock(), m_stopSends.get_token());
+}
+
+void Planner::lookAgain()
+{
+    if (m_busy || m_looking || !m_queue)
+        return;
+    const Instant now = clock().now();
+    const QList<LogEntry> due = m_waiting.due(m_store->log(), now);
+    if (due.isEmpty())
+        return;
+    for (const LogEntry& waiting : due)
+        m_waiting.looked(waiting.id, now);
+    m_looking = true;
+    m_queue->post([this, due, look = look(), clock = &clock(), stop = m_stopSends.get_token()] {
+        QList<LogEntry> outcomes;
+        for (const LogEntry& waiting : due) {
+            if (stop.stop_requested())
+                break;
+            if (auto outcome = WaitingCheck::outcome(waiting, look(*waiting.row), clock->now()))
+                outcomes.append(*outcome);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcomes] {
+                m_looking = false;
+                if (!outcomes.isEmpty())
+                    m_store->setLog(m_store->log() + outcomes);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Planner::findDue(const Calendar& calendar)

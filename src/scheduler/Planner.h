@@ -7,6 +7,7 @@
 #include "scheduler/DueQueue.h"
 #include "scheduler/OccurrenceCache.h"
 #include "scheduler/SendJob.h"
+#include "scheduler/WaitingCheck.h"
 #include "store/PlanStore.h"
 
 #include <memory>
@@ -61,6 +62,8 @@ public:
     bool allowed() const { return m_allowed; }
     // True while a WhatsApp send runs on the worker.
     bool busy() const { return m_busy; }
+    // True while a look at messages waiting in WhatsApp is queued or runs on the worker.
+    bool looking() const { return m_looking; }
     // Set only by the sending path: from dispatching a WhatsApp send until its results are back.
     void setBusy(bool busy);
 
@@ -74,6 +77,9 @@ public:
     // How WhatsApp jobs reach WhatsApp; by default a fresh WhatsAppSender per job over the
     // platform's accessibility interface. Tests give a scripted one.
     void setSenders(SendJob::MakeSender makeSender);
+    // How a message left waiting in WhatsApp is looked at again; by default through WhatsApp
+    // Web over the platform's accessibility interface. Tests give a scripted one.
+    void setLook(WaitingCheck::Look look);
 
     // Run by the timer; public so tests can drive the loop on a virtual clock.
     void tick();
@@ -131,6 +137,10 @@ private:
     // claim was its last occurrence (a one-off) went out then and stays finished.
     bool recoverFromClockAhead(const PlannedMessage& message, Instant now,
                                const Calendar& calendar);
+    // Looks again, on the send worker and never during a send, at the messages waiting in
+    // WhatsApp whose turn it is; their final outcomes are written when they come back.
+    void lookAgain();
+    WaitingCheck::Look look() const;
 
     Platform m_platform;
     std::unique_ptr<PlanStore> m_store;
@@ -159,4 +169,8 @@ private:
     std::optional<Instant> m_lastHandOver;
     // The occurrence each message was last checked ahead for.
     QHash<QUuid, Instant> m_checkedAhead;
+    WaitingCheck m_waiting;
+    WaitingCheck::Look m_look;
+    // While a look is queued or runs on the worker.
+    bool m_looking = false;
 };

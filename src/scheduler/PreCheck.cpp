@@ -5,6 +5,7 @@
 #include "platform/PlatformWords.h"
 #include "scheduler/HandOver.h"
 #include "whatsapp/web/WhatsAppWebSender.h"
+#include "whatsapp/WebAccount.h"
 #include "whatsapp/WhatsAppDelivery.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ std::optional<QString> problem(Accessibility& accessibility, Clock& clock, const
         return PlatformWords::accessibilityOff();
     // The dialect that will send is asked: the application when it runs, else WhatsApp Web.
     if (!accessibility.runningApplication(bundle)) {
+        if (!WhatsAppDelivery::webMaySend(bundle, WebAccount::isBusiness()))
+            return SendError::businessOnWeb().description();
         WhatsAppWebSender web(WhatsAppDelivery::configuredWebAddress(), accessibility, clock);
         web.setStop(std::move(stop));
         if (const std::optional<SendError> page = web.pageProblem()) {

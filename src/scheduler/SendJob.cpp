@@ -3,6 +3,7 @@
 #include "model/Fill.h"
 #include "platform/Clock.h"
 #include "whatsapp/native/WhatsAppSender.h"
+#include "whatsapp/WebAccount.h"
 #include "whatsapp/WhatsAppDelivery.h"
 
 #include <cmath>
@@ -54,6 +55,9 @@ LogEntry attempt(const PlannedMessage& message, const Recipient& recipient, Inst
     LogEntry logged = entry(message, recipient, clock,
                             failure ? std::optional(failure->description()) : std::nullopt);
     logged.waiting = failure && failure->kind == SendError::Kind::stillPending;
+    // Where the row was seen, for the looks that follow it to its final outcome.
+    if (logged.waiting && !failure->payload.isEmpty())
+        logged.row = WaitingRow{chat.phone, chat.chatName, failure->payload, failure->alike};
     return logged;
 }
 
@@ -77,8 +81,9 @@ MakeSender whatsApp(Accessibility& accessibility, Clock& clock, std::stop_token 
     return [&accessibility, &clock, stop](const QString& bundle) -> Sender {
         // One sender serves every recipient of the job, as its search state is per job; it
         // picks the WhatsApp application or WhatsApp Web for each recipient.
-        auto sender = std::make_shared<WhatsAppDelivery>(
-            bundle, WhatsAppDelivery::configuredWebAddress(), accessibility, clock);
+        auto sender =
+            std::make_shared<WhatsAppDelivery>(bundle, WhatsAppDelivery::configuredWebAddress(),
+                                               accessibility, clock, WebAccount::isBusiness());
         sender->setStop(stop);
         return [sender](const QString& text, const std::optional<QString>& phone,
                         const std::optional<QString>& chatName) {

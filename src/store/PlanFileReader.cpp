@@ -212,6 +212,22 @@ private:
         return result;
     }
 
+    // A member that may be absent or null (none), else read by `read`.
+    template <typename T>
+    std::optional<std::optional<T>> maybe(const Value& object, const char* name,
+                                          std::optional<T> (Walker::*read)(const Value&))
+    {
+        if (failed())
+            return std::nullopt;
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd() || found->value.IsNull())
+            return std::optional<T>();
+        auto result = (this->*read)(found->value);
+        if (!result)
+            return inside(QLatin1StringView(name));
+        return std::optional<T>(std::move(*result));
+    }
+
     // Optional: absent and null both mean none.
     std::optional<std::optional<Instant>> optionalInstant(const Value& object, const char* name)
     {
@@ -386,7 +402,9 @@ private:
         auto ok = field(value, "ok", &Walker::boolean);
         auto note = field(value, "note", &Walker::text);
         auto waiting = optionalBoolean(value, "waiting");
-        if (failed() || !waiting)
+        auto row = maybe(value, "row", &Walker::waitingRow);
+        auto settles = maybe(value, "settles", &Walker::uuid);
+        if (failed() || !waiting || !row || !settles)
             return std::nullopt;
         return LogEntry{.id = *id,
                         .at = *at,
@@ -395,7 +413,23 @@ private:
                         .channel = *channel,
                         .ok = *ok,
                         .waiting = *waiting,
+                        .row = std::move(*row),
+                        .settles = settles->value_or(QUuid()),
                         .note = std::move(*note)};
+    }
+
+    std::optional<WaitingRow> waitingRow(const Value& value)
+    {
+        if (!value.IsObject())
+            return mismatch("an object", value);
+        auto phone = maybe(value, "phone", &Walker::text);
+        auto chat = maybe(value, "chat", &Walker::text);
+        auto shown = field(value, "shown", &Walker::text);
+        auto alike = field(value, "alike", &Walker::integer);
+        if (failed() || !phone || !chat)
+            return std::nullopt;
+        return WaitingRow{std::move(*phone), std::move(*chat), std::move(*shown),
+                          int(std::clamp<std::int64_t>(*alike, 1, INT_MAX))};
     }
 
     QStringDecoder m_keepingBom{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |

@@ -326,8 +326,35 @@ private:
         }
         m_out.append(R"(,"note":)");
         text(entry.note);
+        // The later looks' members, likewise only when set.
+        if (entry.row)
+            row(*entry.row);
+        if (!entry.settles.isNull()) {
+            m_out.append(R"(,"settles":)");
+            uuid(entry.settles);
+        }
         m_out.append("}");
         return true;
+    }
+
+    void row(const WaitingRow& row)
+    {
+        m_out.append(R"(,"row":{)");
+        if (row.phone) {
+            m_out.append(R"("phone":)");
+            text(*row.phone);
+            m_out.append(",");
+        }
+        if (row.chatName) {
+            m_out.append(R"("chat":)");
+            text(*row.chatName);
+            m_out.append(",");
+        }
+        m_out.append(R"("shown":)");
+        text(row.shown);
+        m_out.append(R"(,"alike":)");
+        number(row.alike);
+        m_out.append("}");
     }
 
     Output m_out;

@@ -71,6 +71,10 @@ QString SendError::description() const
         return QCoreApplication::translate(
             "SendError", "Waiting in WhatsApp: it goes out when WhatsApp is online. "
                          "Do not send it again.");
+    case Kind::businessOnWeb:
+        return QCoreApplication::translate(
+            "SendError", "Not sent: WhatsApp Business goes out through WhatsApp Web only when the "
+                         "WhatsApp menu says your WhatsApp Web is the Business account.");
     case Kind::noKeys:
         return QCoreApplication::translate(
             "SendError", "Keys cannot be typed into the browser in this session (Wayland "

@@ -28,6 +28,9 @@ struct SendError {
         severalChats,
         textMismatch,
         stillPending,
+        // A WhatsApp Business message, where only WhatsApp Web could send it and the user has
+        // not said that it holds the Business account.
+        businessOnWeb,
         noKeys,
         notInFront,
         keysNotAllowed,
@@ -39,6 +42,8 @@ struct SendError {
 
     Kind kind = Kind::notConfirmed;
     QString payload;
+    // Still pending: how many rows of the chat read back as the payload, the new one included.
+    int alike = 0;
 
     // The chat name, or the number on the phone route.
     static SendError chatNotFound(QString name) { return {Kind::chatNotFound, std::move(name)}; }
@@ -70,7 +75,12 @@ struct SendError {
     // The chat name that more than one chat carries.
     static SendError severalChats(QString name) { return {Kind::severalChats, std::move(name)}; }
     static SendError textMismatch() { return {Kind::textMismatch, {}}; }
-    static SendError stillPending() { return {Kind::stillPending, {}}; }
+    // The payload is the new row as it read back (its text, then its time).
+    static SendError stillPending(QString shown = {}, int alike = 0)
+    {
+        return {Kind::stillPending, std::move(shown), alike};
+    }
+    static SendError businessOnWeb() { return {Kind::businessOnWeb, {}}; }
     static SendError noKeys() { return {Kind::noKeys, {}}; }
     static SendError keysRefused(KeyRefusal why)
     {

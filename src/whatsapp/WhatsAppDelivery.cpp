@@ -1,5 +1,6 @@
 #include "whatsapp/WhatsAppDelivery.h"
 
+#include "whatsapp/native/WhatsAppSender.h"
 #include "whatsapp/web/WebAnchors.h"
 
 QString WhatsAppDelivery::configuredWebAddress()
@@ -9,10 +10,15 @@ QString WhatsAppDelivery::configuredWebAddress()
 }
 
 WhatsAppDelivery::WhatsAppDelivery(const QString& bundle, const QString& webAddress,
-                                   Accessibility& accessibility, Clock& clock)
-    : m_accessibility(accessibility), m_native(bundle, accessibility, clock),
-      m_web(webAddress, accessibility, clock)
+                                   Accessibility& accessibility, Clock& clock, bool webIsBusiness)
+    : m_accessibility(accessibility), m_webMaySend(webMaySend(bundle, webIsBusiness)),
+      m_native(bundle, accessibility, clock), m_web(webAddress, accessibility, clock)
 {}
+
+bool WhatsAppDelivery::webMaySend(const QString& bundle, bool webIsBusiness)
+{
+    return bundle != WhatsAppSender::businessBundle || webIsBusiness;
+}
 
 void WhatsAppDelivery::setStop(const std::stop_token& stop)
 {
@@ -30,6 +36,10 @@ std::optional<SendError> WhatsAppDelivery::send(const QString& text,
         return SendError::screenLocked();
     if (m_native.running())
         return m_native.send(text, phone, chatName);
+    // The page cannot tell the accounts apart: nothing is typed into an account not known to be
+    // the one asked for.
+    if (!m_webMaySend)
+        return SendError::businessOnWeb();
     const std::optional<SendError> outcome = m_web.send(text, phone, chatName);
     if (outcome && outcome->kind == SendError::Kind::webNotOpen)
         return SendError::notRunningAnywhere();

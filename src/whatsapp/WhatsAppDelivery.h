@@ -19,8 +19,10 @@ public:
     // web.whatsapp.com.
     static QString configuredWebAddress();
 
+    // `webIsBusiness`: the user said that the browser's WhatsApp Web is the Business account
+    // (WebAccount), without which a WhatsApp Business message never goes out through it.
     WhatsAppDelivery(const QString& bundle, const QString& webAddress, Accessibility& accessibility,
-                     Clock& clock);
+                     Clock& clock, bool webIsBusiness = false);
 
     // Requested when the app quits: every wait of both dialects wakes.
     void setStop(const std::stop_token& stop);
@@ -28,8 +30,13 @@ public:
     std::optional<SendError> send(const QString& text, const std::optional<QString>& phone,
                                   const std::optional<QString>& chatName);
 
+    // Whether WhatsApp Web may send for this bundle: always for WhatsApp, for WhatsApp Business
+    // only with the user's word.
+    static bool webMaySend(const QString& bundle, bool webIsBusiness);
+
 private:
     Accessibility& m_accessibility;
+    bool m_webMaySend;
     WhatsAppSender m_native;
     WhatsAppWebSender m_web;
 };

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QStringList menus;
         for (const QAction* menu : m_window->menuBar()->actions())
             menus.append(menu->text());
-        QCOMPARE(menus, (QStringList{u"&Arquivo"_s, u"&Editar"_s, u"Aj&uda"_s}));
+        QCOMPARE(menus, (QStringList{u"&Arquivo"_s, u"&Editar"_s, u"&WhatsApp"_s, u"Aj&uda"_s}));
     }
 
     void windowReadsInPortuguese_data()

@@ -305,6 +305,40 @@ private Q_SLOTS:
         QCOMPARE(WebPage(m_accessibility, std::get<WebDocument>(found)).header(), u"Family"_s);
     }
 
+    // A message the page left pending is found again later, by its chat and its row, even after
+    // the user opened another chat: pending while it waits, sent once the page sent it. An older
+    // identical row, long sent, does not answer for it.
+    void aLaterLookFindsTheWaitingRow()
+    {
+        WebFixture fixture(browser(), page({{u"pendingFor"_s, 45000},
+                                            {u"svgTick"_s, true},
+                                            {u"history"_s, QJsonArray{sameText}}}));
+        QVERIFY(fixture.start(m_accessibility));
+        WhatsAppWebSender sender(fixture.address(), m_accessibility, SystemClock::shared());
+        const std::optional<SendError> error = sender.send(sameText, std::nullopt, u"Family"_s);
+        QVERIFY2(error && error->kind == SendError::Kind::stillPending,
+                 qPrintable(error ? error->description() : u"sent"_s));
+        QVERIFY2(WebPage::shows(error->payload, sameText), qPrintable(error->payload));
+        QCOMPARE(error->alike, 1);
+        const WaitingRow row{std::nullopt, u"Family"_s, error->payload, error->alike};
+        QCOMPARE(sender.look(row), WaitingLook::pending);
+
+        // The user opens another chat meanwhile.
+        const auto found = WebPage::locate(m_accessibility, fixture.address());
+        QVERIFY(std::holds_alternative<WebDocument>(found));
+        WebPage shown(m_accessibility, std::get<WebDocument>(found));
+        const QList<ElementRef> other = shown.chatRows(u"Family Trip"_s);
+        QCOMPARE(other.size(), 1);
+        m_accessibility.perform(shown.pressTarget(other.front()), u"AXPress"_s);
+        QTRY_COMPARE(shown.header(), u"Family Trip"_s);
+
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.sent().size(), 1, 60000);
+        QCOMPARE(sender.look(row), WaitingLook::sent);
+        QCOMPARE(shown.header(), u"Family"_s);
+        // A row that never was there is not seen, however alike the older rows are.
+        QCOMPARE(sender.look({std::nullopt, u"Family"_s, error->payload, 2}), WaitingLook::unseen);
+    }
+
     void noPageIsNotOpen()
     {
         WhatsAppWebSender sender(u"http://127.0.0.1:9"_s, m_accessibility, SystemClock::shared());

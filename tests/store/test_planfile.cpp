@@ -125,12 +125,21 @@ private Q_SLOTS:
                                   QChar(0) + QStringLiteral(" line\u2028 \U0001F600");
         saved.messages[6].text = QString();
         saved.log[4].waiting = true;
+        // Where a waiting message shows, by a person's number or a group's name, and the entry
+        // that settles it.
+        saved.log[4].row = WaitingRow{u"31612345678"_qs, u"Anna \"A\""_qs, u"Hi 10:01"_qs, 2};
+        saved.log[5].row = WaitingRow{std::nullopt, u"Family"_qs, u"Hi\n🎂 10:02"_qs, 1};
+        saved.log[6].settles = saved.log[4].id;
 
         const QByteArray bytes = encoded(saved);
         const Saved read = decoded(bytes);
         QCOMPARE(read.messages, saved.messages);
         QCOMPARE(read.log.size(), saved.log.size());
         QVERIFY(read.log[4].waiting && !read.log[3].waiting);
+        QCOMPARE(read.log[4].row, saved.log[4].row);
+        QCOMPARE(read.log[5].row, saved.log[5].row);
+        QVERIFY(!read.log[3].row && read.log[3].settles.isNull());
+        QCOMPARE(read.log[6].settles, saved.log[4].id);
         // LogEntry has no equality; writing what was read must give the same bytes.
         QCOMPARE(encoded(read), bytes);
     }

@@ -152,11 +152,10 @@ private Q_SLOTS:
 
         auto* banner = window.findChild<QWidget*>(u"typingBanner"_qs);
         QCOMPARE(banner->isVisible(), bannerShown);
-        auto* menu = window.findChild<QMenu*>(u"whatsAppMenu"_qs);
-        QCOMPARE(menu != nullptr, menuShown);
+        auto* allow = window.findChild<QAction*>(u"allowTypingAction"_qs);
+        QCOMPARE(allow != nullptr, menuShown);
         if (!menuShown)
             return;
-        auto* allow = window.findChild<QAction*>(u"allowTypingAction"_qs);
         QCOMPARE(window.findChild<QAction*>(u"typingStateAction"_qs)->text(), state);
         QCOMPARE(allow->isEnabled(), before != TypingConsent::allowed);
         if (before == TypingConsent::allowed)

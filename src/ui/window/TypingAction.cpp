@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace TypingAction {
 
@@ -72,13 +71,11 @@ QString state(TypingConsent consent)
     return {};
 }
 
-QMenu* addMenu(QMenuBar* bar, TypingPermission& permission, QMenu* before)
+bool addTo(QMenu* menu, TypingPermission& permission)
 {
     if (!permission.asked())
-        return nullptr;
-    auto* menu = new QMenu(QCoreApplication::translate("TypingAction", "&WhatsApp"), bar);
-    menu->setObjectName(QStringLiteral("whatsAppMenu"));
-    bar->insertMenu(before ? before->menuAction() : nullptr, menu);
+        return false;
+    menu->addSeparator();
     QAction* allow = menu->addAction(allowText());
     allow->setObjectName(QStringLiteral("allowTypingAction"));
     QAction* shown = menu->addAction(QString());
@@ -88,7 +85,7 @@ QMenu* addMenu(QMenuBar* bar, TypingPermission& permission, QMenu* before)
     QObject::connect(&permission, &TypingPermission::changed, menu,
                      [allow, shown, &permission] { refresh(allow, shown, permission); });
     refresh(allow, shown, permission);
-    return menu;
+    return true;
 }
 
 } // namespace TypingAction

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QMenuBar;
 class QMenu;
 class TypingPermission;
 
@@ -12,9 +11,8 @@ class TypingPermission;
 // WhatsApp menu's "Allow Typing for Group Messages" and the line under it that says the state.
 namespace TypingAction {
 
-// The WhatsApp menu, added to `bar` before `before` (none: at the end); none where the desktop
-// asks no consent.
-QMenu* addMenu(QMenuBar* bar, TypingPermission& permission, QMenu* before = nullptr);
+// Adds the two to the WhatsApp menu where the desktop asks consent; false where it asks none.
+bool addTo(QMenu* menu, TypingPermission& permission);
 // "Allow Typing for Group Messages".
 QString allowText();
 // The state in a few words, for the menu ("Typing: allowed").

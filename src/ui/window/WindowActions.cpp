@@ -4,6 +4,7 @@
 #include "ui/style/Symbols.h"
 #include "ui/window/StartAtLoginAction.h"
 #include "ui/window/TypingAction.h"
+#include "whatsapp/WebAccount.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -55,6 +56,11 @@ WindowActions::WindowActions(QMainWindow* window, PlanUndo& undo, Desktop* deskt
     find = make(QStringLiteral("findAction"), tr("Find"));
     find->setShortcut(QKeySequence::Find);
     requestFeature = make(QStringLiteral("requestFeatureAction"), tr("Request a feature"));
+    webIsBusiness =
+        make(QStringLiteral("webIsBusinessAction"), tr("My WhatsApp Web Is the Business Account"));
+    webIsBusiness->setCheckable(true);
+    webIsBusiness->setChecked(WebAccount::isBusiness());
+    connect(webIsBusiness, &QAction::toggled, this, &WebAccount::setBusiness);
 
     buildToolbar(window);
     buildMenus(window, desktop, typing);
@@ -119,10 +125,17 @@ void WindowActions::buildMenus(QMainWindow* window, Desktop* desktop, TypingPerm
     edit->addSeparator();
     edit->addActions({selectAll, find});
 
+    // Another window may have changed the setting since.
+    QMenu* whatsApp = bar->addMenu(tr("&WhatsApp"));
+    whatsApp->setObjectName(QStringLiteral("whatsAppMenu"));
+    whatsApp->addAction(webIsBusiness);
+    if (typing)
+        TypingAction::addTo(whatsApp, *typing);
+    connect(whatsApp, &QMenu::aboutToShow, webIsBusiness,
+            [this] { webIsBusiness->setChecked(WebAccount::isBusiness()); });
+
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(requestFeature);
-    if (typing)
-        TypingAction::addMenu(bar, *typing, help);
 
     // Menu-only keys work while the menu bar is hidden too.
     window->addActions({newMessage, newWindow, importList, history, closeWindow, quit, this->undo,

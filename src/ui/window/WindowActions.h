@@ -38,6 +38,9 @@ public:
     QAction* selectAll = nullptr;
     QAction* find = nullptr;
     QAction* requestFeature = nullptr;
+    // Checked when the user says the browser's WhatsApp Web is the Business account; kept in the
+    // app's settings.
+    QAction* webIsBusiness = nullptr;
 
     // "Text (Key)": how a toolbar button tells its key.
     static QString withKey(const QAction* action);

@@ -4,6 +4,7 @@
 #include "model/TextMatch.h"
 #include "whatsapp/web/WebAnchors.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QUrlQuery>
 
@@ -40,6 +41,49 @@ std::optional<SendError> WhatsAppWebSender::send(const QString& text,
         return SendError::noText();
     return phone ? byPhone(text, *phone, chatName.value_or(QString()))
                  : byChatName(text, *chatName);
+}
+
+WaitingLook WhatsAppWebSender::look(const WaitingRow& row)
+{
+    if (openPage() || (!showsChat(row) && !openListed(row)))
+        return WaitingLook::unseen;
+    QList<WebPage::Outgoing> same = m_page->outgoing();
+    same.removeIf([&](const WebPage::Outgoing& shown) { return shown.row != row.shown; });
+    // Fewer than at the send: the one sent may be among those gone (scrolled away, deleted), and
+    // an older one alike must not answer for it.
+    if (same.size() < row.alike)
+        return WaitingLook::unseen;
+    bool unknown = false;
+    for (const WebPage::Outgoing& shown : std::as_const(same)) {
+        if (shown.tick == WebPage::Tick::pending)
+            return WaitingLook::pending;
+        unknown = unknown || shown.tick != WebPage::Tick::confirmed;
+    }
+    return unknown ? WaitingLook::unseen : WaitingLook::sent;
+}
+
+bool WhatsAppWebSender::showsChat(const WaitingRow& row)
+{
+    if (row.phone)
+        return isRecipients(*row.phone, row.chatName.value_or(QString()));
+    return row.chatName && TextMatch::equivalent(m_page->header(), *row.chatName);
+}
+
+// Only a chat the list shows under exactly one title is pressed.
+bool WhatsAppWebSender::openListed(const WaitingRow& row)
+{
+    const QList<QString> titles = {row.chatName.value_or(QString()), row.phone.value_or(QString())};
+    for (const QString& title : titles) {
+        if (title.isEmpty())
+            continue;
+        const QList<ElementRef> rows = m_page->chatRows(title);
+        if (rows.size() != 1)
+            continue;
+        if (const ElementRef target = m_page->pressTarget(rows.front()))
+            m_accessibility.perform(target, pressAction);
+        return settle([&] { return showsChat(row); });
+    }
+    return false;
 }
 
 std::optional<SendError> WhatsAppWebSender::pageProblem()
@@ -315,7 +359,12 @@ std::optional<SendError> WhatsAppWebSender::confirmed(const QString& text,
     case WebPage::Tick::confirmed:
         return std::nullopt;
     case WebPage::Tick::pending:
-        return SendError::stillPending();
+        // Kept so that a later look finds this row again, and not an older one like it.
+        return SendError::stillPending(
+            rows.back().row,
+            int(std::count_if(rows.begin(), rows.end(), [&](const WebPage::Outgoing& row) {
+                return row.row == rows.back().row;
+            })));
     case WebPage::Tick::none:
     case WebPage::Tick::unknown:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WaitingRow.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "whatsapp/SendError.h"
@@ -53,6 +54,10 @@ public:
     // What the last send did with the tabs its send link replaced; absent when it opened no
     // link or did not send. Closing them never changes the send's outcome.
     const std::optional<WebTabs::Cleanup>& lastCleanup() const { return m_cleanup; }
+    // A later look at a message a send left pending: the row is read where its chat is open, or
+    // after pressing that chat in the list (never by keys, never by a link, which would load the
+    // page anew). Reads only; nothing is typed.
+    WaitingLook look(const WaitingRow& row);
 
     // The page the next send would use, or why there is none.
     std::optional<SendError> pageProblem();
@@ -69,6 +74,8 @@ private:
                                      const QString& name);
     bool isRecipients(const QString& phone, const QString& name);
     WebTabs::Cleanup closeReplaced();
+    bool showsChat(const WaitingRow& row);
+    bool openListed(const WaitingRow& row);
     static QString digits(const QString& text);
     std::optional<SendError> byChatName(const QString& text, const QString& name);
     std::optional<SendError> search(const QString& name);
