@@ -304,6 +304,11 @@ See quillon-vanta(1) for more.
         <source>Then the message is finished.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>At the time, %1 opens with the message ready and you press Send.</source>
+        <comment>an application&apos;s name</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EmptyState</name>
@@ -1193,6 +1198,14 @@ See quillon-vanta(1) for more.
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Not sent: allow typing for group messages in the WhatsApp menu first. Nothing was typed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing for group messages is not allowed yet: choose Allow Typing for Group Messages in the WhatsApp menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreCheck</name>
@@ -1209,6 +1222,10 @@ See quillon-vanta(1) for more.
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>No app on this computer opens %1 links: at the time, the text will be on the clipboard only, for you to paste.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1500,6 +1517,10 @@ A message was not sent: see the history</source>
         <source>This message has no text.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not sent: WhatsApp Business goes out through WhatsApp Web only when the WhatsApp menu says your WhatsApp Web is the Business account.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SendJob</name>
@@ -1596,6 +1617,52 @@ A message was not sent: see the history</source>
     </message>
 </context>
 <context>
+    <name>TypingAction</name>
+    <message>
+        <source>Allow Typing for Group Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing: allowed while the app runs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing: not allowed yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing: the desktop is asking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing: refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing for group messages is allowed while the app runs. The desktop may ask again after you log in or restart the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop asks you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop is asking whether the app may type: answer its dialog (it may be behind this window).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typing was refused or not answered, so group messages are not sent. Allow it to be asked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TypingBanner</name>
+    <message>
+        <source>Typing for group messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UndoBar</name>
     <message>
         <source>Undo</source>
@@ -1607,6 +1674,21 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Deleted %1 messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WaitingCheck</name>
+    <message>
+        <source>Sent: WhatsApp confirmed it once it was online (it had waited since %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still waiting in WhatsApp after an hour: look in WhatsApp before sending it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not known whether it went out: WhatsApp Web did not show the message again within the hour. Look in WhatsApp before sending it again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1705,6 +1787,14 @@ A message was not sent: see the history</source>
     </message>
     <message>
         <source>Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My WhatsApp Web Is the Business Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;WhatsApp</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

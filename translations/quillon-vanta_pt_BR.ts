@@ -337,6 +337,11 @@ Veja quillon-vanta(1) para mais detalhes.
         <source>Then the message is finished.</source>
         <translation>Depois disso, a mensagem está concluída.</translation>
     </message>
+    <message>
+        <source>At the time, %1 opens with the message ready and you press Send.</source>
+        <comment>an application&apos;s name</comment>
+        <translation>Na hora, %1 abre com a mensagem pronta e você toca em Enviar.</translation>
+    </message>
 </context>
 <context>
     <name>EmptyState</name>
@@ -1229,6 +1234,14 @@ Veja quillon-vanta(1) para mais detalhes.
             <numerusform>%n mensagens programadas foram perdidas enquanto este computador estava em repouso ou o app estava fechado</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Not sent: allow typing for group messages in the WhatsApp menu first. Nothing was typed.</source>
+        <translation>Não enviada: permita primeiro a digitação para mensagens de grupo no menu WhatsApp. Nada foi digitado.</translation>
+    </message>
+    <message>
+        <source>Typing for group messages is not allowed yet: choose Allow Typing for Group Messages in the WhatsApp menu.</source>
+        <translation>A digitação para mensagens de grupo ainda não foi permitida: escolha Permitir digitação para mensagens de grupo no menu WhatsApp.</translation>
+    </message>
 </context>
 <context>
     <name>PreCheck</name>
@@ -1245,6 +1258,10 @@ Veja quillon-vanta(1) para mais detalhes.
             <numerusform>Em %n minutos: “%1” pelo %2. %3</numerusform>
             <numerusform>Em %n minutos: “%1” pelo %2. %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>No app on this computer opens %1 links: at the time, the text will be on the clipboard only, for you to paste.</source>
+        <translation>Nenhum app deste computador abre links de %1: na hora, o texto estará só na área de transferência, para você colar.</translation>
     </message>
 </context>
 <context>
@@ -1539,6 +1556,10 @@ Uma mensagem não foi enviada: veja o histórico</translation>
         <source>This message has no text.</source>
         <translation>Esta mensagem não tem texto.</translation>
     </message>
+    <message>
+        <source>Not sent: WhatsApp Business goes out through WhatsApp Web only when the WhatsApp menu says your WhatsApp Web is the Business account.</source>
+        <translation>Não enviada: o WhatsApp Business só é enviado pelo WhatsApp Web quando o menu WhatsApp diz que o seu WhatsApp Web é a conta Business.</translation>
+    </message>
 </context>
 <context>
     <name>SendJob</name>
@@ -1639,6 +1660,52 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     </message>
 </context>
 <context>
+    <name>TypingAction</name>
+    <message>
+        <source>Allow Typing for Group Messages</source>
+        <translation>Permitir digitação para mensagens de grupo</translation>
+    </message>
+    <message>
+        <source>Typing: allowed while the app runs</source>
+        <translation>Digitação: permitida enquanto o app estiver aberto</translation>
+    </message>
+    <message>
+        <source>Typing: not allowed yet</source>
+        <translation>Digitação: ainda não permitida</translation>
+    </message>
+    <message>
+        <source>Typing: the desktop is asking</source>
+        <translation>Digitação: a área de trabalho está perguntando</translation>
+    </message>
+    <message>
+        <source>Typing: refused</source>
+        <translation>Digitação: recusada</translation>
+    </message>
+    <message>
+        <source>Typing for group messages is allowed while the app runs. The desktop may ask again after you log in or restart the app.</source>
+        <translation>A digitação para mensagens de grupo está permitida enquanto o app estiver aberto. A área de trabalho pode perguntar de novo depois que você entrar na sessão ou reiniciar o app.</translation>
+    </message>
+    <message>
+        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop asks you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
+        <translation>O texto de uma mensagem de grupo é digitado como teclas, e no Wayland a área de trabalho pergunta a você antes. Permita agora, enquanto você está aqui: uma mensagem de grupo programada para quando ninguém responde não é enviada. A área de trabalho pode perguntar de novo após cada login.</translation>
+    </message>
+    <message>
+        <source>The desktop is asking whether the app may type: answer its dialog (it may be behind this window).</source>
+        <translation>A área de trabalho está perguntando se o app pode digitar: responda à caixa de diálogo (ela pode estar atrás desta janela).</translation>
+    </message>
+    <message>
+        <source>Typing was refused or not answered, so group messages are not sent. Allow it to be asked again.</source>
+        <translation>A digitação foi recusada ou não respondida, então mensagens de grupo não são enviadas. Permita para que a pergunta seja feita de novo.</translation>
+    </message>
+</context>
+<context>
+    <name>TypingBanner</name>
+    <message>
+        <source>Typing for group messages</source>
+        <translation>Digitação para mensagens de grupo</translation>
+    </message>
+</context>
+<context>
     <name>UndoBar</name>
     <message>
         <source>Undo</source>
@@ -1651,6 +1718,21 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Deleted %1 messages.</source>
         <translation>%1 mensagens excluídas.</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingCheck</name>
+    <message>
+        <source>Sent: WhatsApp confirmed it once it was online (it had waited since %1).</source>
+        <translation>Enviada: o WhatsApp confirmou assim que ficou on-line (estava aguardando desde %1).</translation>
+    </message>
+    <message>
+        <source>Still waiting in WhatsApp after an hour: look in WhatsApp before sending it again.</source>
+        <translation>Ainda aguardando no WhatsApp depois de uma hora: confira no WhatsApp antes de enviá-la de novo.</translation>
+    </message>
+    <message>
+        <source>Not known whether it went out: WhatsApp Web did not show the message again within the hour. Look in WhatsApp before sending it again.</source>
+        <translation>Não se sabe se foi enviada: o WhatsApp Web não mostrou a mensagem de novo dentro de uma hora. Confira no WhatsApp antes de enviá-la de novo.</translation>
     </message>
 </context>
 <context>
@@ -1749,6 +1831,14 @@ Uma mensagem não foi enviada: veja o histórico</translation>
     <message>
         <source>Redo %1</source>
         <translation>Refazer %1</translation>
+    </message>
+    <message>
+        <source>My WhatsApp Web Is the Business Account</source>
+        <translation>Meu WhatsApp Web é a conta Business</translation>
+    </message>
+    <message>
+        <source>&amp;WhatsApp</source>
+        <translation>&amp;WhatsApp</translation>
     </message>
 </context>
 </TS>

@@ -32,14 +32,16 @@ QString groupNeedsFront()
 
 QString typingNotAllowedYet()
 {
-    return QStringLiteral("Not sent: allow typing for group messages in the WhatsApp menu first. "
-                          "Nothing was typed.");
+    return QCoreApplication::translate(
+        "PlatformWords", "Not sent: allow typing for group messages in the WhatsApp menu first. "
+                         "Nothing was typed.");
 }
 
 QString typingNotAllowedAhead()
 {
-    return QStringLiteral("Typing for group messages is not allowed yet: choose Allow Typing for "
-                          "Group Messages in the WhatsApp menu.");
+    return QCoreApplication::translate(
+        "PlatformWords", "Typing for group messages is not allowed yet: choose Allow Typing for "
+                         "Group Messages in the WhatsApp menu.");
 }
 
 QString screenIsLocked()

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <QCoreApplication>
 #include <QSet>
 
 WaitingCheck::Look WaitingCheck::whatsApp(Accessibility& accessibility, Clock& clock,
@@ -56,23 +57,26 @@ std::optional<LogEntry> WaitingCheck::outcome(const LogEntry& waiting, WaitingLo
     entry.settles = waiting.id;
     switch (look) {
     case WaitingLook::sent:
-        entry.note = QStringLiteral("Sent: WhatsApp confirmed it once it was online (it had "
-                                    "waited since %1).")
+        entry.note = QCoreApplication::translate(
+                         "WaitingCheck", "Sent: WhatsApp confirmed it once it was online (it had "
+                                         "waited since %1).")
                          .arg(DisplayText::df(waiting.at));
         return entry;
     case WaitingLook::pending:
         entry.ok = false;
         entry.waiting = true;
-        entry.note = QStringLiteral("Still waiting in WhatsApp after an hour: look in WhatsApp "
-                                    "before sending it again.");
+        entry.note = QCoreApplication::translate(
+            "WaitingCheck", "Still waiting in WhatsApp after an hour: look in WhatsApp "
+                            "before sending it again.");
         return entry;
     case WaitingLook::unseen:
         break;
     }
     entry.ok = false;
     entry.waiting = true;
-    entry.note = QStringLiteral("Not known whether it went out: WhatsApp Web did not show the "
-                                "message again within the hour. Look in WhatsApp before sending "
-                                "it again.");
+    entry.note = QCoreApplication::translate(
+        "WaitingCheck", "Not known whether it went out: WhatsApp Web did not show the "
+                        "message again within the hour. Look in WhatsApp before sending "
+                        "it again.");
     return entry;
 }

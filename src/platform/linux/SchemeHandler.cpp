@@ -1,5 +1,7 @@
 #include "platform/linux/SchemeHandler.h"
 
+#include "platform/linux/DesktopEntryAnchors.h"
+
 #include <functional>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -71,7 +73,7 @@ QString entryKey(const QString& path, const QString& key)
     bool inEntry = false;
     const QString prefix = key + u'=';
     for (const QString& line : lines(path)) {
-        if (line == QLatin1String("[Desktop Entry]"))
+        if (line == DesktopEntryAnchors::entryGroup)
             inEntry = true;
         else if (line.startsWith(u'['))
             inEntry = false;
@@ -85,11 +87,13 @@ QString entryKey(const QString& path, const QString& key)
 QString execCommand(const QString& path)
 {
     for (const QString& line : lines(path)) {
-        if (!line.startsWith(QLatin1String("Exec")))
+        if (!line.startsWith(DesktopEntryAnchors::execKey))
             continue;
         const qsizetype equals = line.indexOf(u'=');
         const QStringView key = QStringView(line).first(equals < 0 ? 0 : equals);
-        if (equals < 0 || (key != u"Exec" && !(key.startsWith(u"Exec[") && key.endsWith(u']'))))
+        if (equals < 0 ||
+            (key != DesktopEntryAnchors::execKey &&
+             !(key.startsWith(DesktopEntryAnchors::execKey + u'[') && key.endsWith(u']'))))
             continue;
         return line.mid(equals + 1).trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
     }
@@ -155,7 +159,7 @@ QString listedDefault(const QString& path, const QString& mimeType)
     bool inDefaults = false;
     const QString prefix = mimeType + u'=';
     for (const QString& line : lines(path)) {
-        if (line.startsWith(QLatin1String("[Default Applications]")))
+        if (line.startsWith(DesktopEntryAnchors::defaultsGroup))
             inDefaults = true;
         else if (line.startsWith(u'['))
             inDefaults = false;
@@ -283,7 +287,7 @@ std::optional<QString> byXdgMime(const QString& scheme, const QProcessEnvironmen
     const std::optional<QString> path = entryPath(*name, env);
     if (!path || !runnable(execCommand(*path), env))
         return std::nullopt;
-    return entryKey(*path, QStringLiteral("Name"));
+    return entryKey(*path, DesktopEntryAnchors::nameKey);
 }
 
 std::optional<QString> byGio(const QString& scheme)
