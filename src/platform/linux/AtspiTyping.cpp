@@ -137,7 +137,7 @@ bool AtspiTyping::insert(qint32 pid, const QString& text)
 bool AtspiTyping::typeKeys(qint32 pid, const QString& text)
 {
     if (m_portal)
-        return portalKeys(pid, [&text](PortalKeyboard& keys) { return keys.type(text); });
+        return portalText(pid, text);
     Lock held(lock());
     return m_keyboard->type(pid, text) || refuse(pid, KeyRefusal::noKeyboard);
 }
@@ -184,6 +184,26 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
     return sent || refuse(pid, KeyRefusal::noKeyboard);
+}
+
+// Pasted where the desktop shares its clipboard with the session: one burst, the text arrives
+// whole or not at all. Otherwise typed key by key, each key a burst of its own, so that a window
+// coming to the front mid-text gets one key at most.
+bool AtspiTyping::portalText(qint32 pid, const QString& text)
+{
+    bool pasteable = false;
+    const bool pasted = portalKeys(pid, [&](PortalKeyboard& keys) {
+        pasteable = keys.canPaste();
+        return !pasteable || keys.paste(text);
+    });
+    if (!pasted || pasteable)
+        return pasted;
+    for (const char32_t character : text.toUcs4()) {
+        const QString key = QString::fromUcs4(&character, 1);
+        if (!portalKeys(pid, [&key](PortalKeyboard& keys) { return keys.type(key); }))
+            return false;
+    }
+    return true;
 }
 
 bool AtspiTyping::allowKeys(int timeoutMs)
