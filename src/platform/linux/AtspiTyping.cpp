@@ -5,7 +5,9 @@
 #include "platform/linux/AtspiXKeyboard.h"
 #include "platform/linux/PortalKeyboard.h"
 
+#include <chrono>
 #include <QDBusConnection>
+#include <thread>
 
 using namespace AtspiBus;
 
@@ -19,6 +21,11 @@ constexpr quint16 backspaceKey = 51;
 constexpr quint16 endKey = 119;
 // How long a send waits for the user to answer the portal's dialog.
 constexpr int consentTimeoutMs = 60000;
+// Firefox on Wayland now and then reads a paste and inserts nothing (its first paste, mostly):
+// a paste that changed nothing is made again, which cannot double the text.
+constexpr int pasteAttempts = 3;
+constexpr int pasteShowsMs = 2000;
+constexpr int pasteShowsPollMs = 100;
 
 // A Wayland session: no keys reach a window but through the compositor.
 bool waylandSession()
@@ -56,6 +63,20 @@ GRef<AtspiAccessible> findFocusedEditable(Requests& requests, AtspiAccessible* r
             return found;
     }
     return nullptr;
+}
+
+// How many characters the element holds; absent when it cannot tell.
+std::optional<gint> characterCount(const ElementRef& element)
+{
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return std::nullopt;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiText> content(atspi_accessible_get_text_iface(target->accessible));
+    if (!content)
+        return std::nullopt;
+    const gint count = atspi_text_get_character_count(content.get(), requests.error());
+    return requests.failed() ? std::nullopt : std::optional<gint>(count);
 }
 
 } // namespace
@@ -192,18 +213,46 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
 bool AtspiTyping::portalText(qint32 pid, const QString& text)
 {
     bool pasteable = false;
-    const bool pasted = portalKeys(pid, [&](PortalKeyboard& keys) {
-        pasteable = keys.canPaste();
-        return !pasteable || keys.paste(text);
-    });
-    if (!pasted || pasteable)
-        return pasted;
+    for (int attempt = 0; attempt < pasteAttempts; ++attempt) {
+        const std::optional<int> before = characters(pid);
+        const bool pasted = portalKeys(pid, [&](PortalKeyboard& keys) {
+            pasteable = keys.canPaste();
+            return !pasteable || keys.paste(text);
+        });
+        if (!pasteable)
+            break;
+        if (!before || (pasted && changes(pid, *before)))
+            return pasted;
+        // Nothing arrived: the window left the front, or the browser dropped the paste.
+        if (!inFront(pid))
+            return refuse(pid, KeyRefusal::notInFront);
+    }
+    if (pasteable)
+        return refuse(pid, KeyRefusal::noKeyboard);
     for (const char32_t character : text.toUcs4()) {
         const QString key = QString::fromUcs4(&character, 1);
         if (!portalKeys(pid, [&key](PortalKeyboard& keys) { return keys.type(key); }))
             return false;
     }
     return true;
+}
+
+std::optional<gint> AtspiTyping::characters(qint32 pid)
+{
+    Lock held(lock());
+    return characterCount(keyboardTarget(pid));
+}
+
+// Whether the target's text changes from that count within a moment.
+bool AtspiTyping::changes(qint32 pid, gint before)
+{
+    for (int waited = 0; waited <= pasteShowsMs; waited += pasteShowsPollMs) {
+        const std::optional<int> now = characters(pid);
+        if (!now || *now != before)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pasteShowsPollMs));
+    }
+    return false;
 }
 
 bool AtspiTyping::allowKeys(int timeoutMs)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QHash>
 #include <QSet>
 
@@ -43,6 +44,8 @@ private:
     ElementRef keyboardTarget(qint32 pid);
     bool typeKeys(qint32 pid, const QString& text);
     bool portalText(qint32 pid, const QString& text);
+    std::optional<int> characters(qint32 pid);
+    bool changes(qint32 pid, int before);
     bool portalKeys(qint32 pid, const std::function<bool(PortalKeyboard&)>& keys);
     bool inFront(qint32 pid);
     bool refuse(qint32 pid, KeyRefusal why);

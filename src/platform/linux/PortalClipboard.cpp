@@ -1,7 +1,10 @@
 #include "platform/linux/PortalClipboard.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -22,6 +25,11 @@ constexpr int callTimeoutMs = 5000;
 constexpr int firstReadMs = 3000;
 // It may read more than one type; quiet this long, it is done.
 constexpr int quietMs = 400;
+// Clipboard watchers read a new selection at once: they are served before the keys, so that the
+// paste's own read is not queued behind theirs.
+constexpr int settleMs = 150;
+// A reader that stopped reading gets no more of our time than this.
+constexpr int writeMs = 1000;
 // What the clipboard held before is read only when it comes at once and is of a text's size.
 constexpr int previousReadMs = 1000;
 constexpr qsizetype previousLimit = 1 << 20;
@@ -30,18 +38,40 @@ const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
 const QString plainText = QStringLiteral("text/plain");
 const QStringList textTypes{utf8Text, plainText};
 
-bool writeAll(int fd, const QByteArray& bytes)
+bool writeWithin(int fd, const QByteArray& bytes, QDeadlineTimer deadline)
 {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     qsizetype done = 0;
     while (done < bytes.size()) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int remaining = int(deadline.remainingTime());
+        if (remaining <= 0 || ::poll(&ready, 1, remaining) <= 0)
+            return false;
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
+        if (written < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (written <= 0)
             return false;
         done += written;
     }
     return true;
+}
+
+// A reader that went away (it gave up waiting) makes the write raise SIGPIPE, which would end
+// the app: the signal is held for this thread and dropped.
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    const bool written = writeWithin(fd, bytes, QDeadlineTimer(writeMs));
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written;
 }
 
 // Reads until the writer closes its end, within the time and size bounds.
@@ -157,16 +187,15 @@ bool PortalClipboard::paste(const QString& text, const std::function<bool()>& pr
         m_serving.reset();
         return false;
     }
+    for (QDeadlineTimer settled(settleMs); !settled.hasExpired();)
+        serveFor(int(settled.remainingTime()));
+    m_reads = 0;
     const bool pressed = pressPaste();
-    QEventLoop waiting;
-    m_waiting = &waiting;
     // Waits for the first read, then for a quiet spell after the last one.
     for (int seen = -1; pressed && seen != m_reads;) {
         seen = m_reads;
-        QTimer::singleShot(seen == 0 ? firstReadMs : quietMs, &waiting, &QEventLoop::quit);
-        waiting.exec();
+        serveFor(seen == 0 ? firstReadMs : quietMs);
     }
-    m_waiting = nullptr;
     const bool read = m_reads > 0;
     // Our text is not left for whoever asks next: the user's own text goes back where there
     // was one (kept while the app runs, the session being ours), and otherwise reads fail.
@@ -174,6 +203,16 @@ bool PortalClipboard::paste(const QString& text, const std::function<bool()>& pr
     if (previous)
         setSelection();
     return pressed && read;
+}
+
+// Answers reads for that long, or until the next read.
+void PortalClipboard::serveFor(int ms)
+{
+    QEventLoop waiting;
+    m_waiting = &waiting;
+    QTimer::singleShot(ms, &waiting, &QEventLoop::quit);
+    waiting.exec();
+    m_waiting = nullptr;
 }
 
 void PortalClipboard::transfer(const QDBusMessage& message)

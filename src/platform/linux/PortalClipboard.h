@@ -47,6 +47,7 @@ private Q_SLOTS:
 private:
     bool setSelection();
     std::optional<QByteArray> currentText();
+    void serveFor(int ms);
     void answer(uint serial, const QString& mimeType);
     bool connectSignals();
 
