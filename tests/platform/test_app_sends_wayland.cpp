@@ -418,6 +418,8 @@ private Q_SLOTS:
         qInfo("group send on Wayland key by key, %lld characters: %lld ms per recipient",
               qlonglong(text.size()), took.elapsed());
         for (const LogEntry& entry : app.history())
+            qInfo("%s: %s", qPrintable(entry.to), qPrintable(entry.note));
+        for (const LogEntry& entry : app.history())
             QVERIFY2(entry.ok, qPrintable(entry.note));
         QCOMPARE(fixture.sent().size(), 2);
         for (const auto& [chat, sent] : fixture.sent()) {
