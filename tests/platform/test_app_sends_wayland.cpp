@@ -5,6 +5,7 @@
 // would), and not at all while another window is in front, where no key may land in it. Runs
 // inside tests/platform/wayland-session; takes the app's first tick (15 s) in real time.
 #include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiFront.h"
 #include "platform/SystemClock.h"
 #include "support/PlanFiles.h"
@@ -171,13 +172,6 @@ ElementRef find(Accessibility& accessibility, const ElementRef& root, const QStr
 // remote desktop interface, which the app itself never uses.
 class UserInput {
 public:
-    bool press(quint32 keysym)
-    {
-        if (m_session.isEmpty() && !open())
-            return false;
-        return notify(keysym, true) && notify(keysym, false);
-    }
-
     // A left click at that point of the screen (1280 x 800): the pointer is pushed to the top
     // left corner first, since it moves only relative to where it is.
     bool click(double x, double y)
@@ -256,10 +250,30 @@ bool clickBrowser(UserInput& user, Accessibility& accessibility, const QString& 
            QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
 }
 
-// Answers the portal's remote desktop dialog once it shows: the user turns remote interaction
-// on with the space bar (the focused row toggles its switch; the switch takes no accessible
-// action) and presses Share. True once Share was pressed.
-bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
+// Performs the element's action of that name (the dialog's switch names its own "toggle", which
+// the app's press, meant for pages, does not take for one).
+bool act(const ElementRef& element, const char* action)
+{
+    using namespace AtspiBus;
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return false;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiAction> actions(atspi_accessible_get_action_iface(target->accessible));
+    const gint count = actions ? atspi_action_get_n_actions(actions.get(), requests.error()) : 0;
+    for (gint i = 0; i < count && !requests.failed(); ++i) {
+        if (takeText(requests, atspi_action_get_action_name(actions.get(), i, requests.error())) ==
+            QString::fromLatin1(action))
+            return atspi_action_do_action(actions.get(), i, requests.error()) && !requests.failed();
+    }
+    return false;
+}
+
+// Answers the portal's remote desktop dialog once it shows, as a user would with the mouse,
+// whichever window has the keyboard (headless mutter gives the dialog the keyboard focus in some
+// runs only): remote interaction is switched on and Share pressed over the accessibility bus.
+// True once Share was pressed.
+bool answerDialog(Accessibility& accessibility)
 {
     const qint32 pid = portalDialogs();
     const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
@@ -269,7 +283,7 @@ bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
     const ElementRef interaction =
         find(accessibility, app, u"check box"_s, u"Allow remote interaction"_s);
     if (interaction && !accessibility.hasState(interaction, u"checked"_s)) {
-        keyboard.press(0x20);
+        act(interaction, "toggle");
         if (!QTest::qWaitFor([&] { return accessibility.hasState(interaction, u"checked"_s); },
                              3000))
             return false;
@@ -332,7 +346,7 @@ private Q_SLOTS:
         QElapsedTimer took;
         took.start();
         QTRY_VERIFY_WITH_TIMEOUT(
-            (answered = answered || answerDialog(accessibility, user), app.history().size() == 1),
+            (answered = answered || answerDialog(accessibility), app.history().size() == 1),
             180000);
         qInfo("group send on Wayland, from the tick to the entry: %lld ms", took.elapsed());
         const LogEntry entry = app.history().front();
