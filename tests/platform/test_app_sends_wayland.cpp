@@ -6,6 +6,7 @@
 // another window is in front, where no key may land in it, or before typing was allowed. Runs
 // inside tests/platform/wayland-session; takes the app's first tick (15 s) in real time.
 #include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiFront.h"
 #include "platform/SystemClock.h"
 #include "support/PlanFiles.h"
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,43 @@ QList<LogEntry> history(const QString& dataFolder)
     // Decoded in place: a store here would rewrite the file under the app.
     const auto plan = Support::readPlan(dataFolder);
     return plan ? plan->log : QList<LogEntry>{};
+}
+
+// Groups for the portal's fake (tests/platform/fake_portal.py), which forwards to mutter.
+const QJsonObject groupsPage{{u"chats"_s, QJsonArray{QJsonObject{{u"name"_s, u"Family"_s}},
+                                                     QJsonObject{{u"name"_s, u"Team"_s}},
+                                                     QJsonObject{{u"name"_s, u"Neighbours"_s}}}}};
+
+Recipient group(const QString& name)
+{
+    return Recipient{QUuid::createUuid(), name, {}, true};
+}
+
+// What the fake portal recorded: the starts that would have asked the user, or were let through
+// by a restore token.
+uint fakePortalCount(const QString& name)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+        u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    message << u"net.quillonvanta.FakePortal"_s << name;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(message);
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toUInt();
+}
+
+void forgetPortalTokens()
+{
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+        u"net.quillonvanta.FakePortal"_s, u"ForgetTokens"_s));
+}
+
+QString storedToken()
+{
+    const QSettings portal(
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"QuillonVanta/portal.conf"_s),
+        QSettings::IniFormat);
+    return portal.value(u"RemoteDesktop/restoreToken"_s).toString();
 }
 
 // The real app on the session's compositor (never offscreen), over a plan of one message,
@@ -137,13 +176,6 @@ ElementRef find(Accessibility& accessibility, const ElementRef& root, const QStr
 // remote desktop interface, which the app itself never uses.
 class UserInput {
 public:
-    bool press(quint32 keysym)
-    {
-        if (m_session.isEmpty() && !open())
-            return false;
-        return notify(keysym, true) && notify(keysym, false);
-    }
-
     // A left click at that point of the screen (1280 x 800): the pointer is pushed to the top
     // left corner first, since it moves only relative to where it is.
     bool click(double x, double y)
@@ -222,10 +254,30 @@ bool clickBrowser(UserInput& user, Accessibility& accessibility, const QString& 
            QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
 }
 
-// Answers the portal's remote desktop dialog once it shows: the user turns remote interaction
-// on with the space bar (the focused row toggles its switch; the switch takes no accessible
-// action) and presses Share. True once Share was pressed.
-bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
+// Performs the element's action of that name (the dialog's switch names its own "toggle", which
+// the app's press, meant for pages, does not take for one).
+bool act(const ElementRef& element, const char* action)
+{
+    using namespace AtspiBus;
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return false;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiAction> actions(atspi_accessible_get_action_iface(target->accessible));
+    const gint count = actions ? atspi_action_get_n_actions(actions.get(), requests.error()) : 0;
+    for (gint i = 0; i < count && !requests.failed(); ++i) {
+        if (takeText(requests, atspi_action_get_action_name(actions.get(), i, requests.error())) ==
+            QString::fromLatin1(action))
+            return atspi_action_do_action(actions.get(), i, requests.error()) && !requests.failed();
+    }
+    return false;
+}
+
+// Answers the portal's remote desktop dialog once it shows, as a user would with the mouse,
+// whichever window has the keyboard (headless mutter gives the dialog the keyboard focus in some
+// runs only): remote interaction is switched on and Share pressed over the accessibility bus.
+// True once Share was pressed.
+bool answerDialog(Accessibility& accessibility)
 {
     const qint32 pid = portalDialogs();
     const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
@@ -235,7 +287,7 @@ bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
     const ElementRef interaction =
         find(accessibility, app, u"check box"_s, u"Allow remote interaction"_s);
     if (interaction && !accessibility.hasState(interaction, u"checked"_s)) {
-        keyboard.press(0x20);
+        act(interaction, "toggle");
         if (!QTest::qWaitFor([&] { return accessibility.hasState(interaction, u"checked"_s); },
                              3000))
             return false;
@@ -252,10 +304,65 @@ bool dialogShows(Accessibility& accessibility)
     return find(accessibility, app, u"AXButton"_s, u"Share"_s) != nullptr;
 }
 
+// The user presses Allow Typing for Group Messages in the app's window; the button, or null.
+ElementRef pressAllowTyping(Accessibility& accessibility, qint32 app)
+{
+    ElementRef allow;
+    if (!QTest::qWaitFor(
+            [&] {
+                allow = find(accessibility, accessibility.applicationElement(app, 2.0),
+                             u"AXButton"_s, u"Allow Typing for Group Messages"_s);
+                return allow != nullptr;
+            },
+            20000))
+        return nullptr;
+    accessibility.perform(allow, u"AXPress"_s);
+    return allow;
+}
+
+// The user closes the app's window (the app keeps running).
+bool closeWindow(Accessibility& accessibility, qint32 app)
+{
+    const ElementRef close = find(accessibility, accessibility.applicationElement(app, 2.0),
+                                  u"menu item"_s, u"Close Window"_s);
+    if (close)
+        accessibility.perform(close, u"AXPress"_s);
+    return close != nullptr;
+}
+
 } // namespace
 
 class TestAppSendsWayland : public QObject {
     Q_OBJECT
+
+private:
+    // The app started with its window and a message due in a minute; the user allows typing
+    // there (the fake portal answers for the user), closes the window and clicks the browser.
+    void allowThenWait(AppRun& app, Accessibility& accessibility, WebFixture& fixture,
+                       const QList<Recipient>& recipients, const QString& text)
+    {
+        PlannedMessage message = dueNow(recipients, text);
+        message.start = SystemClock::shared().now() + 60.0;
+        QVERIFY(app.start(message, fixture.address(), {}));
+        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
+        QVERIFY(allow);
+        QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
+        QVERIFY(closeWindow(accessibility, app.pid()));
+        UserInput user;
+        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+    }
+
+    // One more start of the app, with one message to one group.
+    void sendOnce(WebFixture& fixture, const QString& name, const QString& text)
+    {
+        const qsizetype before = fixture.sent().size();
+        AppRun app;
+        QVERIFY(app.start(dueNow({group(name)}, text), fixture.address()));
+        QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 120000);
+        QVERIFY2(app.history().front().ok, qPrintable(app.history().front().note));
+        QCOMPARE(fixture.sent().size(), before + 1);
+        QCOMPARE(fixture.sent().back(), (std::pair{name, text}));
+    }
 
 private Q_SLOTS:
     void sendsToAPerson()
@@ -292,25 +399,17 @@ private Q_SLOTS:
         message.start = SystemClock::shared().now() + 150.0;
         QVERIFY(app.start(message, fixture.address(), {}));
 
-        ElementRef allow;
-        QTRY_VERIFY_WITH_TIMEOUT(allow = find(accessibility,
-                                              accessibility.applicationElement(app.pid(), 2.0),
-                                              u"AXButton"_s, u"Allow Typing for Group Messages"_s),
-                                 20000);
-        accessibility.perform(allow, u"AXPress"_s);
+        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
+        QVERIFY(allow);
         QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
         // The dialog opens behind the app's window without the focus: the user clicks it (mutter
         // puts it in the middle of the screen).
         QVERIFY(user.click(640, 400));
-        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility, user), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility), 60000);
         // Allowed: the banner goes.
         QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
         // The user closes the window (the app keeps running) and goes to the browser.
-        const ElementRef close =
-            find(accessibility, accessibility.applicationElement(app.pid(), 2.0), u"menu item"_s,
-                 u"Close Window"_s);
-        QVERIFY(close);
-        accessibility.perform(close, u"AXPress"_s);
+        QVERIFY(closeWindow(accessibility, app.pid()));
         QVERIFY(clickBrowser(user, accessibility, fixture.address()));
 
         QElapsedTimer took;
@@ -349,6 +448,97 @@ private Q_SLOTS:
                              "first. Nothing was typed."_s);
         QVERIFY(!asked);
         QVERIFY(fixture.sent().isEmpty());
+    }
+
+    // On the fake portal with its clipboard: text the keyboard layout lacks arrives whole, to
+    // each group in turn; the user is asked once, from the window, and the token kept then lets
+    // the next start of the app type without asking, until the desktop forgets it.
+    void sendsToGroupsThroughTheClipboard()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), groupsPage);
+        QVERIFY(fixture.start(accessibility));
+
+        const QString text = u"Alles Gute, {first}! Café für 20 € 🎂\nBis bald, Zoë"_s;
+        const QStringList names{u"Family"_s, u"Team"_s, u"Neighbours"_s};
+        QList<Recipient> groups;
+        for (const QString& name : names)
+            groups.append(group(name));
+        {
+            AppRun app;
+            allowThenWait(app, accessibility, fixture, groups, text);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(fakePortalCount(u"Asked"_s), 1u);
+            QTRY_VERIFY_WITH_TIMEOUT(!app.history().isEmpty(), 120000);
+            QElapsedTimer took;
+            took.start();
+            QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 3, 120000);
+            // From the first recipient's entry to the last: two sends.
+            qInfo("group send on Wayland through the clipboard: %lld ms per recipient",
+                  took.elapsed() / 2);
+            for (const LogEntry& entry : app.history())
+                QVERIFY2(entry.ok, qPrintable(entry.note));
+        }
+        QList<std::pair<QString, QString>> expected;
+        for (const QString& name : names)
+            expected.append({name, u"Alles Gute, %1! Café für 20 € 🎂\nBis bald, Zoë"_s.arg(name)});
+        QCOMPARE(fixture.sent(), expected);
+        QCOMPARE(fakePortalCount(u"Asked"_s), 1u);
+        const QString token = storedToken();
+        QVERIFY(!token.isEmpty());
+
+        // The app's next start, in the background: the kept yes is taken up at once, with no
+        // question, and a new token replaces the used one.
+        sendOnce(fixture, u"Family"_s, u"Noch einmal: ✓"_s);
+        QCOMPARE(fakePortalCount(u"Asked"_s), 1u);
+        QCOMPARE(fakePortalCount(u"Restored"_s), 1u);
+        QVERIFY(!storedToken().isEmpty() && storedToken() != token);
+
+        // The desktop forgot the permission (revoked, expired): taking the kept yes up at the
+        // next start asks the user again (the desktop's dialog; the fake answers yes).
+        forgetPortalTokens();
+        sendOnce(fixture, u"Team"_s, u"Und wieder ¡hola!"_s);
+        QCOMPARE(fakePortalCount(u"Asked"_s), 2u);
+        QCOMPARE(fakePortalCount(u"Restored"_s), 1u);
+    }
+
+    // On the fake portal without a clipboard (as portals before 1.17): a long text in the
+    // keyboard's layout, key by key. Every key must arrive: the read-back refuses any loss.
+    void typesToAGroupKeyByKey()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), groupsPage);
+        QVERIFY(fixture.start(accessibility));
+
+        const QString line = u"The quick brown fox jumps over the lazy dog, 0123456789!?\n"_s;
+        QString text;
+        while (text.size() < 1000)
+            text += line;
+        text.chop(1);
+        AppRun app;
+        allowThenWait(app, accessibility, fixture, {group(u"Family"_s), group(u"Team"_s)}, text);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!app.history().isEmpty(), 240000);
+        QElapsedTimer took;
+        took.start();
+        QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 2, 240000);
+        qInfo("group send on Wayland key by key, %lld characters: %lld ms per recipient",
+              qlonglong(text.size()), took.elapsed());
+        for (const LogEntry& entry : app.history())
+            qInfo("%s: %s", qPrintable(entry.to), qPrintable(entry.note));
+        for (const LogEntry& entry : app.history())
+            QVERIFY2(entry.ok, qPrintable(entry.note));
+        QCOMPARE(fixture.sent().size(), 2);
+        for (const auto& [chat, sent] : fixture.sent()) {
+            // Keys lost per 1,000 characters typed (the figure's goal is none).
+            qInfo("keys lost typing to %s: %lld of %lld", qPrintable(chat),
+                  qlonglong(text.size() - sent.size()), qlonglong(text.size()));
+            QCOMPARE(sent, text);
+        }
     }
 
     void typesNothingWhileAnotherWindowIsInFront()
