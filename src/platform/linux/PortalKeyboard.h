@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <QDBusConnection>
 #include <QString>
 #include <QThread>
