@@ -5,33 +5,25 @@
 // answered the portal's dialog, which the test does as a user would), and not at all while
 // another window is in front, where no key may land in it, or before typing was allowed. Runs
 // inside tests/platform/wayland-session; takes the app's first tick (15 s) in real time.
+#include "MutterInput.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiFront.h"
+#include "platform/linux/AtspiBus.h"
 #include "platform/SystemClock.h"
-#include "support/PlanFiles.h"
+#include "WaylandAppRun.h"
+#include "WaylandScreen.h"
 #include "WebFixture.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace WaylandScreen;
 
 namespace {
-
-WebFixture::Browser browser()
-{
-    return qEnvironmentVariable("QV_BROWSER") == u"firefox"_s ? WebFixture::Browser::firefox
-                                                              : WebFixture::Browser::chromium;
-}
 
 const QJsonObject page{{u"chats"_s, QJsonArray{QJsonObject{{u"name"_s, u"Family"_s}},
                                                QJsonObject{{u"name"_s, u"Jörg Weiß"_s},
@@ -42,66 +34,10 @@ Recipient person()
     return Recipient{QUuid::createUuid(), u"Jörg Weiß"_s, u"+31 6 1234 5678"_s, false};
 }
 
-Recipient group()
-{
-    return Recipient{QUuid::createUuid(), u"Family"_s, {}, true};
-}
-
-PlannedMessage dueNow(const QList<Recipient>& recipients, const QString& text)
-{
-    PlannedMessage message = PlannedMessage::made(SystemClock::shared().now());
-    message.title = u"Jörg's birthday"_s;
-    message.recipients = recipients;
-    message.text = text;
-    return message;
-}
-
 // What the send link carries whole; keys typed through Debian's portal reach the page only for
 // characters of the keyboard layout (US here).
 const QString anyText = u"Alles Gute, {first}! 🎂\nBis bald"_s;
 const QString layoutText = u"Happy birthday, {first}!\nSee you soon"_s;
-
-QList<LogEntry> history(const QString& dataFolder)
-{
-    // Decoded in place: a store here would rewrite the file under the app.
-    const auto plan = Support::readPlan(dataFolder);
-    return plan ? plan->log : QList<LogEntry>{};
-}
-
-// The real app on the session's compositor (never offscreen), over a plan of one message,
-// without a window of its own so that it takes no window from the front.
-class AppRun {
-public:
-    ~AppRun()
-    {
-        m_app.terminate();
-        m_app.waitForFinished();
-    }
-
-    // `arguments`: none opens the window.
-    bool start(const PlannedMessage& message, const QString& webAddress,
-               const QStringList& arguments = {u"--background"_s})
-    {
-        if (!Support::writePlan(m_data.path(), {{message}, {}}))
-            return false;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QVN_DATA_DIR"_s, m_data.path());
-        environment.insert(u"QVN_WHATSAPP_WEB"_s, webAddress);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-        m_app.setProcessEnvironment(environment);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start(QStringLiteral(QV_APP), arguments);
-        return m_app.waitForStarted();
-    }
-
-    QList<LogEntry> history() const { return ::history(m_data.path()); }
-    bool running() const { return m_app.state() == QProcess::Running; }
-    qint32 pid() const { return qint32(m_app.processId()); }
-
-private:
-    QTemporaryDir m_data;
-    QProcess m_app;
-};
 
 // The process of the portal's GNOME backend, which draws its dialogs.
 qint32 portalDialogs()
@@ -115,117 +51,30 @@ qint32 portalDialogs()
     return 0;
 }
 
-// The first element below `root` of that role whose name ends with `name` (GTK names a button
-// with its mnemonic label first: "_Share Share").
-ElementRef find(Accessibility& accessibility, const ElementRef& root, const QString& role,
-                const QString& name, int depth = 0)
+// Performs the element's action of that name (the dialog's switch names its own "toggle", which
+// the app's press, meant for pages, does not take for one).
+bool act(const ElementRef& element, const char* action)
 {
-    if (!root || depth > 30)
-        return nullptr;
-    if (accessibility.text(root, u"AXRole"_s) == role &&
-        accessibility.text(root, u"AXDescription"_s).value_or(QString()).endsWith(name))
-        return root;
-    for (const ElementRef& child :
-         accessibility.elements(root, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
-        if (ElementRef found = find(accessibility, child, role, name, depth + 1))
-            return found;
-    }
-    return nullptr;
-}
-
-// The user's own keyboard and mouse, for the test to do what the user would: mutter's private
-// remote desktop interface, which the app itself never uses.
-class UserInput {
-public:
-    bool press(quint32 keysym)
-    {
-        if (m_session.isEmpty() && !open())
-            return false;
-        return notify(keysym, true) && notify(keysym, false);
-    }
-
-    // A left click at that point of the screen (1280 x 800): the pointer is pushed to the top
-    // left corner first, since it moves only relative to where it is.
-    bool click(double x, double y)
-    {
-        if (m_session.isEmpty() && !open())
-            return false;
-        const bool moved = move(-10000, -10000) && move(x, y);
-        return moved && button(true) && button(false);
-    }
-
-private:
-    static QDBusMessage call(const QString& path, const QString& interface, const QString& method,
-                             const QVariantList& arguments = {})
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(u"org.gnome.Mutter.RemoteDesktop"_s,
-                                                              path, interface, method);
-        message.setArguments(arguments);
-        return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
-    }
-
-    bool open()
-    {
-        const QDBusMessage created = call(u"/org/gnome/Mutter/RemoteDesktop"_s,
-                                          u"org.gnome.Mutter.RemoteDesktop"_s, u"CreateSession"_s);
-        if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty())
-            return false;
-        m_session = created.arguments().front().value<QDBusObjectPath>().path();
-        const bool started =
-            call(m_session, sessionInterface, u"Start"_s).type() == QDBusMessage::ReplyMessage;
-        // Its first key is lost while the compositor sets the device up.
-        QTest::qWait(300);
-        notify(0xffe1, true);
-        notify(0xffe1, false);
-        QTest::qWait(300);
-        return started;
-    }
-
-    bool move(double dx, double dy)
-    {
-        return call(m_session, sessionInterface, u"NotifyPointerMotionRelative"_s, {dx, dy})
-                   .type() == QDBusMessage::ReplyMessage;
-    }
-
-    bool button(bool down)
-    {
-        constexpr qint32 leftButton = 0x110;
-        return call(m_session, sessionInterface, u"NotifyPointerButton"_s, {leftButton, down})
-                   .type() == QDBusMessage::ReplyMessage;
-    }
-
-    bool notify(quint32 keysym, bool down)
-    {
-        return call(m_session, sessionInterface, u"NotifyKeyboardKeysym"_s, {keysym, down})
-                   .type() == QDBusMessage::ReplyMessage;
-    }
-
-    inline static const QString sessionInterface = u"org.gnome.Mutter.RemoteDesktop.Session"_s;
-    QString m_session;
-};
-
-// Whether the showing page at that address sits in the active window.
-bool pageInFront(Accessibility& accessibility, const QString& address)
-{
-    for (const WebDocument& document : accessibility.webDocuments()) {
-        if (document.showing && document.url.startsWith(address))
-            return accessibility.hasState(AtspiFront::windowOf(document.element), u"active"_s);
+    using namespace AtspiBus;
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return false;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiAction> actions(atspi_accessible_get_action_iface(target->accessible));
+    const gint count = actions ? atspi_action_get_n_actions(actions.get(), requests.error()) : 0;
+    for (gint i = 0; i < count && !requests.failed(); ++i) {
+        if (takeText(requests, atspi_action_get_action_name(actions.get(), i, requests.error())) ==
+            QString::fromLatin1(action))
+            return atspi_action_do_action(actions.get(), i, requests.error()) && !requests.failed();
     }
     return false;
 }
 
-// The user clicks the browser's window (mutter gives a new window no focus) to bring it to the
-// front.
-bool clickBrowser(UserInput& user, Accessibility& accessibility, const QString& address)
-{
-    return user.click(640, 400) &&
-           QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
-}
-
-// Answers the portal's remote desktop dialog once it shows: the user turns remote interaction
-// on with the space bar (the focused row toggles its switch; the switch takes no accessible
-// action) and presses Share. True once Share was pressed.
-bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
+// Answers the portal's remote desktop dialog once it shows, as a user would with the mouse,
+// whichever window has the keyboard (headless mutter gives the dialog the keyboard focus in some
+// runs only): remote interaction is switched on and Share pressed over the accessibility bus.
+// True once Share was pressed.
+bool answerDialog(Accessibility& accessibility)
 {
     const qint32 pid = portalDialogs();
     const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
@@ -235,7 +84,7 @@ bool answerDialog(Accessibility& accessibility, UserInput& keyboard)
     const ElementRef interaction =
         find(accessibility, app, u"check box"_s, u"Allow remote interaction"_s);
     if (interaction && !accessibility.hasState(interaction, u"checked"_s)) {
-        keyboard.press(0x20);
+        act(interaction, "toggle");
         if (!QTest::qWaitFor([&] { return accessibility.hasState(interaction, u"checked"_s); },
                              3000))
             return false;
@@ -265,7 +114,7 @@ private Q_SLOTS:
         WebFixture fixture(browser(), page);
         QVERIFY(fixture.start(accessibility));
 
-        AppRun app;
+        WaylandAppRun app;
         QVERIFY(app.start(dueNow({person()}, anyText), fixture.address()));
 
         QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 120000);
@@ -286,31 +135,23 @@ private Q_SLOTS:
         WebFixture fixture(browser(), page);
         QVERIFY(fixture.start(accessibility));
 
-        UserInput user;
-        AppRun app;
+        MutterInput user;
+        WaylandAppRun app;
         PlannedMessage message = dueNow({group()}, layoutText);
         message.start = SystemClock::shared().now() + 150.0;
         QVERIFY(app.start(message, fixture.address(), {}));
 
-        ElementRef allow;
-        QTRY_VERIFY_WITH_TIMEOUT(allow = find(accessibility,
-                                              accessibility.applicationElement(app.pid(), 2.0),
-                                              u"AXButton"_s, u"Allow Typing for Group Messages"_s),
-                                 20000);
-        accessibility.perform(allow, u"AXPress"_s);
+        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
+        QVERIFY(allow);
         QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
         // The dialog opens behind the app's window without the focus: the user clicks it (mutter
         // puts it in the middle of the screen).
         QVERIFY(user.click(640, 400));
-        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility, user), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility), 60000);
         // Allowed: the banner goes.
         QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
         // The user closes the window (the app keeps running) and goes to the browser.
-        const ElementRef close =
-            find(accessibility, accessibility.applicationElement(app.pid(), 2.0), u"menu item"_s,
-                 u"Close Window"_s);
-        QVERIFY(close);
-        accessibility.perform(close, u"AXPress"_s);
+        QVERIFY(closeWindow(accessibility, app.pid()));
         QVERIFY(clickBrowser(user, accessibility, fixture.address()));
 
         QElapsedTimer took;
@@ -335,9 +176,9 @@ private Q_SLOTS:
         accessibility.requestTrust();
         WebFixture fixture(browser(), page);
         QVERIFY(fixture.start(accessibility));
-        UserInput user;
+        MutterInput user;
         QVERIFY(clickBrowser(user, accessibility, fixture.address()));
-        AppRun app;
+        WaylandAppRun app;
         QVERIFY(app.start(dueNow({group()}, layoutText), fixture.address()));
 
         bool asked = false;
@@ -357,7 +198,7 @@ private Q_SLOTS:
         accessibility.requestTrust();
         WebFixture fixture(browser(), page);
         QVERIFY(fixture.start(accessibility));
-        UserInput user;
+        MutterInput user;
         QVERIFY(clickBrowser(user, accessibility, fixture.address()));
         // Then another application's window, over the whole screen, takes the front, as the
         // user's other work would: what keys reached now would land in it.
@@ -369,7 +210,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), 10000);
         QVERIFY(!pageInFront(accessibility, fixture.address()));
 
-        AppRun app;
+        WaylandAppRun app;
         QVERIFY(app.start(dueNow({group()}, layoutText), fixture.address()));
 
         QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 120000);

@@ -5,7 +5,9 @@
 #include "platform/linux/AtspiXKeyboard.h"
 #include "platform/linux/PortalKeyboard.h"
 
+#include <chrono>
 #include <QDBusConnection>
+#include <thread>
 
 using namespace AtspiBus;
 
@@ -17,6 +19,11 @@ constexpr int focusSearchElements = 5000;
 constexpr quint16 returnKey = 36;
 constexpr quint16 backspaceKey = 51;
 constexpr quint16 endKey = 119;
+// Firefox on Wayland now and then reads a paste and inserts nothing (its first paste, mostly):
+// a paste that changed nothing is made again, which cannot double the text.
+constexpr int pasteAttempts = 3;
+constexpr int pasteShowsMs = 2000;
+constexpr int pasteShowsPollMs = 100;
 
 // A Wayland session: no keys reach a window but through the compositor.
 bool waylandSession()
@@ -54,6 +61,20 @@ GRef<AtspiAccessible> findFocusedEditable(Requests& requests, AtspiAccessible* r
             return found;
     }
     return nullptr;
+}
+
+// How many characters the element holds; absent when it cannot tell.
+std::optional<gint> characterCount(const ElementRef& element)
+{
+    const AtspiElement* target = unwrap(element);
+    if (!target)
+        return std::nullopt;
+    Requests requests(target->timeoutMs);
+    GRef<AtspiText> content(atspi_accessible_get_text_iface(target->accessible));
+    if (!content)
+        return std::nullopt;
+    const gint count = atspi_text_get_character_count(content.get(), requests.error());
+    return requests.failed() ? std::nullopt : std::optional<gint>(count);
 }
 
 } // namespace
@@ -136,7 +157,7 @@ bool AtspiTyping::insert(qint32 pid, const QString& text)
 bool AtspiTyping::typeKeys(qint32 pid, const QString& text)
 {
     if (m_portal)
-        return portalKeys(pid, [&text](PortalKeyboard& keys) { return keys.type(text); });
+        return portalText(pid, text);
     Lock held(lock());
     return m_keyboard->type(pid, text) || refuse(pid, KeyRefusal::noKeyboard);
 }
@@ -183,6 +204,59 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
     return sent || refuse(pid, KeyRefusal::noKeyboard);
+}
+
+// Pasted where the desktop shares its clipboard with the session: one burst, the text arrives
+// whole or not at all. Otherwise typed key by key, each key a burst of its own, so that a window
+// coming to the front mid-text gets one key at most.
+bool AtspiTyping::portalText(qint32 pid, const QString& text)
+{
+    bool pasteable = false;
+    for (int attempt = 0; attempt < pasteAttempts; ++attempt) {
+        const std::optional<int> before = characters(pid);
+        bool reached = false;
+        const bool pasted = portalKeys(pid, [&](PortalKeyboard& keys) {
+            reached = true;
+            pasteable = keys.canPaste();
+            return !pasteable || keys.paste(text);
+        });
+        // Refused before any key (not allowed yet, not in front): the refusal is recorded.
+        if (!reached)
+            return false;
+        if (!pasteable)
+            break;
+        if (!before || (pasted && changes(pid, *before)))
+            return pasted;
+        // Nothing arrived: the window left the front, or the browser dropped the paste.
+        if (!inFront(pid))
+            return refuse(pid, KeyRefusal::notInFront);
+    }
+    if (pasteable)
+        return refuse(pid, KeyRefusal::noKeyboard);
+    for (const char32_t character : text.toUcs4()) {
+        const QString key = QString::fromUcs4(&character, 1);
+        if (!portalKeys(pid, [&key](PortalKeyboard& keys) { return keys.type(key); }))
+            return false;
+    }
+    return true;
+}
+
+std::optional<gint> AtspiTyping::characters(qint32 pid)
+{
+    Lock held(lock());
+    return characterCount(keyboardTarget(pid));
+}
+
+// Whether the target's text changes from that count within a moment.
+bool AtspiTyping::changes(qint32 pid, gint before)
+{
+    for (int waited = 0; waited <= pasteShowsMs; waited += pasteShowsPollMs) {
+        const std::optional<int> now = characters(pid);
+        if (!now || *now != before)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pasteShowsPollMs));
+    }
+    return false;
 }
 
 TypingConsent AtspiTyping::allowKeys(int timeoutMs)

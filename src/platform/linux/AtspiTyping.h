@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QHash>
 #include <QSet>
 
@@ -17,8 +18,8 @@ class PortalKeyboard;
 // back; only when that element takes no text are the keys typed: with XTest on X11, after
 // focusing the target's window; on Wayland through the desktop portal (PortalKeyboard), and
 // only while the target's window is the active one and the element holds the focus, checked
-// before and after every burst of keys. Shift+Return is a line break; Return, Backspace and End
-// are real keys.
+// before and after every burst of keys; where the portal shares its clipboard, text is pasted.
+// Shift+Return is a line break; Return, Backspace and End are real keys.
 class AtspiTyping {
 public:
     AtspiTyping();
@@ -48,6 +49,9 @@ private:
     Insertion insertInto(const ElementRef& element, const QString& text);
     ElementRef keyboardTarget(qint32 pid);
     bool typeKeys(qint32 pid, const QString& text);
+    bool portalText(qint32 pid, const QString& text);
+    std::optional<int> characters(qint32 pid);
+    bool changes(qint32 pid, int before);
     bool portalKeys(qint32 pid, const std::function<bool(PortalKeyboard&)>& keys);
     bool inFront(qint32 pid);
     bool refuse(qint32 pid, KeyRefusal why);

@@ -1,6 +1,7 @@
 #include "platform/linux/PortalKeyboard.h"
 
 #include "platform/linux/Keysym.h"
+#include "platform/linux/PortalClipboard.h"
 #include "platform/linux/PortalRequest.h"
 
 #include <chrono>
@@ -27,6 +28,10 @@ constexpr quint32 shiftSymbol = 0xffe1;
 constexpr quint32 returnSymbol = 0xff0d;
 constexpr quint32 backspaceSymbol = 0xff08;
 constexpr quint32 endSymbol = 0xff57;
+// Ctrl+V by the keys' positions (evdev codes), as browsers match shortcuts: it pastes in a
+// layout without a Latin V too, where the V key symbol would be dropped.
+constexpr qint32 leftControlCode = 29;
+constexpr qint32 vCode = 47;
 
 // The session's first key is lost on mutter until the compositor has set its virtual keyboard
 // up: a harmless key and a pause come first.
@@ -51,6 +56,9 @@ PortalKeyboard::PortalKeyboard(QDBusConnection bus) : m_bus(std::move(bus)) {}
 PortalKeyboard::~PortalKeyboard()
 {
     close();
+    // Its deferred deletes run as the thread finishes.
+    m_clipboardThread.quit();
+    m_clipboardThread.wait();
 }
 
 uint PortalKeyboard::version()
@@ -80,6 +88,13 @@ PortalKeyboard::Start PortalKeyboard::start(int timeoutMs)
     if (created.outcome != PortalRequest::Answer::Outcome::granted || session.isEmpty())
         return Start::unavailable;
     m_session = session;
+    // Moved before its signals are connected, so that none reaches this thread, which may end
+    // as soon as the user answered.
+    if (!m_clipboardThread.isRunning())
+        m_clipboardThread.start();
+    m_clipboard = new PortalClipboard(m_bus);
+    m_clipboard->moveToThread(&m_clipboardThread);
+    m_clipboard->request(m_session);
 
     QVariantMap devices{{QStringLiteral("types"), keyboardDevice}};
     if (interfaceVersion >= 2) {
@@ -112,6 +127,7 @@ PortalKeyboard::Start PortalKeyboard::start(int timeoutMs)
     const QString renewed = begun.results.value(QStringLiteral("restore_token")).toString();
     if (!renewed.isEmpty())
         settings().setValue(tokenKey, renewed);
+    m_clipboard->started(begun.results.value(QStringLiteral("clipboard_enabled")).toBool());
     tap(shiftSymbol);
     std::this_thread::sleep_for(warmUpPause);
     return Start::started;
@@ -126,6 +142,15 @@ void PortalKeyboard::close()
         QStringLiteral("Close"));
     m_bus.call(message, QDBus::Block, callTimeoutMs);
     m_session.clear();
+    dropClipboard();
+}
+
+// Deleted on its own thread: a read may be on its way to it.
+void PortalKeyboard::dropClipboard()
+{
+    if (m_clipboard)
+        m_clipboard->deleteLater();
+    m_clipboard = nullptr;
 }
 
 bool PortalKeyboard::keysym(quint32 symbol, bool down)
@@ -141,7 +166,49 @@ bool PortalKeyboard::keysym(quint32 symbol, bool down)
         return true;
     // The session was closed (the user revoked it, the desktop restarted): a new start asks.
     m_session.clear();
+    dropClipboard();
     return false;
+}
+
+bool PortalKeyboard::keycode(qint32 code, bool down)
+{
+    if (m_session.isEmpty())
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop,
+                                                          QStringLiteral("NotifyKeyboardKeycode"));
+    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << code
+            << uint(down ? 1 : 0);
+    return m_bus.call(message, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
+bool PortalKeyboard::pressPaste()
+{
+    if (!keycode(leftControlCode, true))
+        return false;
+    const bool pressed = keycode(vCode, true) && keycode(vCode, false);
+    return keycode(leftControlCode, false) && pressed;
+}
+
+bool PortalKeyboard::canPaste() const
+{
+    return m_clipboard && m_clipboard->enabled();
+}
+
+// Runs on the clipboard's thread, whose event loop serves the browser's reads, while the calling
+// thread waits; that thread never waits for another, so the two cannot deadlock.
+bool PortalKeyboard::paste(const QString& text)
+{
+    if (!canPaste() || !m_clipboardThread.isRunning())
+        return false;
+    bool pasted = false;
+    const auto run = [this, &text, &pasted] {
+        pasted = m_clipboard->paste(text, [this] { return pressPaste(); });
+    };
+    if (QThread::currentThread() == &m_clipboardThread)
+        run();
+    else
+        QMetaObject::invokeMethod(m_clipboard, run, Qt::BlockingQueuedConnection);
+    return pasted;
 }
 
 bool PortalKeyboard::tap(quint32 symbol)

@@ -2,6 +2,9 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QThread>
+
+class PortalClipboard;
 
 // Keys through the desktop portal's RemoteDesktop interface, the one way a Wayland desktop lets
 // an application type into another with the user's consent. The compositor delivers the keys to
@@ -11,7 +14,12 @@
 // never in the plan, and renewed at each start.
 //
 // Characters are sent as key symbols: the compositor finds them in the active keyboard layout
-// and drops those it lacks, so what arrived must be read back by the caller.
+// and drops those it lacks, so what arrived must be read back by the caller. Where the portal
+// shares the clipboard with the session (PortalClipboard), text is pasted instead and arrives
+// whole.
+//
+// Usable from any one thread at a time (the caller serialises): the session is usually started
+// on a short-lived thread that asks the user, and typed into from the send's worker.
 class PortalKeyboard {
 public:
     explicit PortalKeyboard(QDBusConnection bus);
@@ -31,13 +39,24 @@ public:
     bool type(const QString& text);
     enum class Key { enter, shiftEnter, backspace, end };
     bool press(Key key);
+    // Whether the session may paste: the portal shares its clipboard and the user allowed it.
+    bool canPaste() const;
+    // Puts the text on the clipboard and presses Ctrl+V; false when it may not have arrived.
+    bool paste(const QString& text);
 
 private:
     bool keysym(quint32 symbol, bool down);
     bool tap(quint32 symbol);
     void close();
     uint version();
+    bool keycode(qint32 code, bool down);
+    bool pressPaste();
+    void dropClipboard();
 
     QDBusConnection m_bus;
     QString m_session;
+    // The clipboard answers the portal's reads from an event loop that runs for the session's
+    // life, whichever thread started the session or pastes: its own thread.
+    QThread m_clipboardThread;
+    PortalClipboard* m_clipboard = nullptr;
 };

@@ -390,6 +390,10 @@ QString WhatsAppWebSender::composerText()
 
 bool WhatsAppWebSender::type(qint32 pid, const QString& text)
 {
+    // Where keys go through the desktop, the text goes as one piece: the desktop may paste it
+    // whole, and otherwise types it key by key itself.
+    if (m_accessibility.keysGoToActiveWindow() && !text.isEmpty())
+        return !m_stop.stop_requested() && stroke(pid, KeyEvent{textKey, true, text, false});
     for (const char32_t character : text.toUcs4()) {
         if (m_stop.stop_requested())
             return false;

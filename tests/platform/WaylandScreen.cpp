@@ -1,0 +1,89 @@
+#include "WaylandScreen.h"
+
+#include "MutterInput.h"
+#include "platform/linux/AtspiFront.h"
+#include "platform/SystemClock.h"
+
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace WaylandScreen {
+
+WebFixture::Browser browser()
+{
+    return qEnvironmentVariable("QV_BROWSER") == u"firefox"_s ? WebFixture::Browser::firefox
+                                                              : WebFixture::Browser::chromium;
+}
+
+Recipient group(const QString& name)
+{
+    return Recipient{QUuid::createUuid(), name, {}, true};
+}
+
+PlannedMessage dueNow(const QList<Recipient>& recipients, const QString& text)
+{
+    PlannedMessage message = PlannedMessage::made(SystemClock::shared().now());
+    message.title = u"Jörg's birthday"_s;
+    message.recipients = recipients;
+    message.text = text;
+    return message;
+}
+
+ElementRef find(Accessibility& accessibility, const ElementRef& root, const QString& role,
+                const QString& name, int depth)
+{
+    if (!root || depth > 30)
+        return nullptr;
+    if (accessibility.text(root, u"AXRole"_s) == role &&
+        accessibility.text(root, u"AXDescription"_s).value_or(QString()).endsWith(name))
+        return root;
+    for (const ElementRef& child :
+         accessibility.elements(root, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
+        if (ElementRef found = find(accessibility, child, role, name, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+bool pageInFront(Accessibility& accessibility, const QString& address)
+{
+    for (const WebDocument& document : accessibility.webDocuments()) {
+        if (document.showing && document.url.startsWith(address))
+            return accessibility.hasState(AtspiFront::windowOf(document.element), u"active"_s);
+    }
+    return false;
+}
+
+bool clickBrowser(MutterInput& user, Accessibility& accessibility, const QString& address)
+{
+    return user.click(640, 400) &&
+           QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
+}
+
+ElementRef pressAllowTyping(Accessibility& accessibility, qint32 app)
+{
+    ElementRef allow;
+    if (!QTest::qWaitFor(
+            [&] {
+                allow = find(accessibility, accessibility.applicationElement(app, 2.0),
+                             u"AXButton"_s, u"Allow Typing for Group Messages"_s);
+                return allow != nullptr;
+            },
+            20000))
+        return nullptr;
+    accessibility.perform(allow, u"AXPress"_s);
+    return allow;
+}
+
+bool closeWindow(Accessibility& accessibility, qint32 app)
+{
+    const ElementRef close = find(accessibility, accessibility.applicationElement(app, 2.0),
+                                  u"menu item"_s, u"Close Window"_s);
+    if (close)
+        accessibility.perform(close, u"AXPress"_s);
+    return close != nullptr;
+}
+
+} // namespace WaylandScreen
