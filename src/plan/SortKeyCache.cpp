@@ -11,6 +11,7 @@ std::vector<MessageOrder::Key> SortKeyCache::keys(const QList<PlannedMessage>& m
     m_latest = now;
     m_zone = zone;
     m_computed = 0;
+    m_entries.reserve(messages.size());
 
     std::vector<MessageOrder::Key> result;
     result.reserve(size_t(messages.size()));

@@ -51,8 +51,6 @@ public:
     template <size_t N> void append(const char (&text)[N]) { append(text, N - 1); }
 
     qsizetype size() const { return m_end - m_begin; }
-    // What was written from `from` on.
-    QByteArray since(qsizetype from) const { return QByteArray(m_begin + from, size() - from); }
 
     // Cuts the array to what was written; the capacity stays for the next time.
     void finish() { m_bytes.resize(m_end - m_begin); }
@@ -293,14 +291,14 @@ private:
     {
         if (!m_cache)
             return this->message(message);
-        if (const QByteArray* known = m_cache->find(message)) {
-            m_out.append(known->constData(), known->size());
+        const qsizetype from = m_out.size();
+        if (const std::optional<QByteArrayView> known = m_cache->reuse(message, from)) {
+            m_out.append(known->data(), known->size());
             return true;
         }
-        const qsizetype from = m_out.size();
         if (!this->message(message))
             return false;
-        m_cache->remember(message, m_out.since(from));
+        m_cache->remember(message, from, m_out.size() - from);
         return true;
     }
 
@@ -386,14 +384,14 @@ bool encodeInto(const Saved& saved, QByteArray& bytes, EncodingCache* cache)
 
 // A plan that grew by many messages at once (an import) gets its room up front: growing by
 // doubling would copy what is already written, and touch fresh memory, a dozen times over.
-void makeRoom(QByteArray& bytes, qsizetype encoded, qsizetype messages)
+void makeRoom(QByteArray& bytes, qsizetype previous, qsizetype encoded, qsizetype messages)
 {
     constexpr qsizetype typicalMessage = 512;
     const qsizetype added = messages - encoded;
     if (added <= 0)
         return;
-    const qsizetype perMessage = encoded > 0 ? bytes.size() / encoded : typicalMessage;
-    bytes.reserve(bytes.size() + added * std::max(perMessage, typicalMessage / 4));
+    const qsizetype perMessage = encoded > 0 ? previous / encoded : typicalMessage;
+    bytes.reserve(previous + added * std::max(perMessage, typicalMessage / 4));
 }
 
 } // namespace
@@ -405,11 +403,15 @@ bool encode(const Saved& saved, QByteArray& bytes)
 
 bool encode(const Saved& saved, QByteArray& bytes, EncodingCache& cache)
 {
-    makeRoom(bytes, cache.size(), saved.messages.size());
-    cache.begin(saved.messages.size());
-    const bool encoded = encodeInto(saved, bytes, &cache);
-    cache.finish(saved.messages.size());
-    return encoded;
+    const qsizetype previous = bytes.size();
+    cache.begin(bytes, saved.messages.size());
+    makeRoom(bytes, previous, cache.size(), saved.messages.size());
+    if (!encodeInto(saved, bytes, &cache)) {
+        cache.forget();
+        return false;
+    }
+    cache.finish(bytes, saved.messages.size());
+    return true;
 }
 
 std::optional<QByteArray> encode(const Saved& saved)

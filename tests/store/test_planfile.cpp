@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 #include <sys/resource.h>
@@ -170,7 +171,10 @@ private Q_SLOTS:
             QVERIFY2(bytes == encoded({messages, log}), step);
             QVERIFY2(decoded(bytes).messages == messages, step);
             QVERIFY2(cache.reused() == reused, step);
-            QVERIFY2(cache.size() == messages.size(), step);
+            QSet<QUuid> ids;
+            for (const PlannedMessage& message : std::as_const(messages))
+                ids.insert(message.id);
+            QVERIFY2(cache.size() == ids.size(), step);
         };
         check("first save", 0);
         check("nothing changed", 12);
@@ -194,6 +198,19 @@ private Q_SLOTS:
         check("deleted", 10);
         messages.append(Sample::message(99));
         check("added", 10);
+        // Two messages with one id (a merged file): each gets its own form.
+        messages.append(messages[0]);
+        check("a copy with the same id", 11);
+        check("both again", 11);
+        messages.last().title.append(u'y');
+        check("the copy changed", 11);
+        // A failed encoding leaves nothing half-remembered.
+        const Instant start = messages[1].start;
+        messages[1].start = Instant{std::numeric_limits<double>::quiet_NaN()};
+        QVERIFY(!PlanFile::encode({messages, log}, bytes, cache));
+        messages[1].start = start;
+        check("after a failed encoding", 0);
+        check("and again", 10);
     }
 
     void instantsReadBackAsTheSameDouble_data()
