@@ -248,6 +248,15 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The process's page faults so far: each is a first touch of fresh memory, which on a virtual
+// machine costs about as much as the work done in it.
+double processPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
 // Presses what the user presses while the window's import runs: Import once the rows show, and
 // "Add Them" when more than 10,000 ask first.
 void pressThrough(QTimer& poll, MainWindow& window)
@@ -279,13 +288,14 @@ void pressThrough(QTimer& poll, MainWindow& window)
 // The import as the user waits for it, in real time: the window's Import, the file read and
 // split on the worker, the preview shown, Import and the large-import question answered, the
 // rows added with one save and the list redrawn. The process's CPU time over all its threads is
-// reported beside it (cpuS), the worker's included.
+// reported beside it (cpuS), the worker's included, and its page faults (faults).
 void importInWindow(benchmark::State& state)
 {
     previewFile();
     Platform platform;
     platform.clock = &SystemClock::shared();
     double cpu = 0;
+    double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -297,16 +307,19 @@ void importInWindow(benchmark::State& state)
         QTimer poll;
         pressThrough(poll, window);
         const double before = processCpuSeconds();
+        const double faultsBefore = processPageFaults();
         state.ResumeTiming();
         window.importList();
         window.grab();
         state.PauseTiming();
         cpu += processCpuSeconds() - before;
+        faults += processPageFaults() - faultsBefore;
         if (planner.store().messages().size() != previewRows)
             std::abort();
         state.ResumeTiming();
     }
     state.counters["cpuS"] = cpu / double(state.iterations());
+    state.counters["faults"] = faults / double(state.iterations());
 }
 BENCHMARK(importInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -40,7 +40,11 @@ std::optional<QString> importFile(const QString& path, PlanStore& store, Instant
     QList<PlannedMessage> added = preview.checkedMessages();
     const qsizetype count = added.size();
     QList<PlannedMessage> messages = store.messages();
-    messages.append(std::move(added));
+    // Into an empty plan the new list goes as it is, not copied element by element.
+    if (messages.isEmpty())
+        messages = std::move(added);
+    else
+        messages.append(std::move(added));
     store.setMessages(std::move(messages));
     return summary(count, preview.rowCount() - count, preview.checkedUnreadDates(),
                    preview.choices().paused);

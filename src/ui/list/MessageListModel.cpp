@@ -51,25 +51,26 @@ int MessageListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_lines.size());
 }
 
-const MessageListModel::Row* MessageListModel::rowAt(int row) const
+qsizetype MessageListModel::positionAt(int row) const
 {
-    if (row < 0 || size_t(row) >= m_lines.size() || m_lines[size_t(row)].header())
-        return nullptr;
-    return &m_snapshot.rows[size_t(m_lines[size_t(row)].position)];
+    if (row < 0 || size_t(row) >= m_lines.size())
+        return -1;
+    return m_lines[size_t(row)].position;
 }
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row* row = rowAt(index.row());
-    if (!row) {
+    const qsizetype position = positionAt(index.row());
+    if (position < 0) {
         const MessageOrder::Group group = m_lines[size_t(index.row())].group;
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return MessageOrder::groupTitle(group);
         return role == HeaderRole ? QVariant(true) : QVariant();
     }
-    const PlannedMessage& message = row->message;
+    const PlannedMessage& message = m_snapshot.messages[position];
+    const Row* row = &m_snapshot.rows[size_t(position)];
     switch (role) {
     case Qt::DisplayRole:
         return MessageOrder::title(message);
@@ -105,7 +106,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags MessageListModel::flags(const QModelIndex& index) const
 {
     // A header can be neither picked nor reached with the arrow keys.
-    if (index.isValid() && !rowAt(index.row()))
+    if (index.isValid() && positionAt(index.row()) < 0)
         return Qt::ItemNeverHasChildren;
     return QAbstractListModel::flags(index);
 }
@@ -123,15 +124,15 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
 
 std::optional<QUuid> MessageListModel::idAt(int row) const
 {
-    const Row* found = rowAt(row);
-    return found ? std::optional(found->message.id) : std::nullopt;
+    const qsizetype position = positionAt(row);
+    return position >= 0 ? std::optional(m_snapshot.messages[position].id) : std::nullopt;
 }
 
 int MessageListModel::rowOf(const QUuid& id) const
 {
     for (size_t row = 0; row < m_lines.size(); ++row) {
         const Line& line = m_lines[row];
-        if (!line.header() && m_snapshot.rows[size_t(line.position)].message.id == id)
+        if (!line.header() && m_snapshot.messages[line.position].id == id)
             return int(row);
     }
     return -1;
@@ -139,16 +140,16 @@ int MessageListModel::rowOf(const QUuid& id) const
 
 const PlannedMessage& MessageListModel::messageAt(int row) const
 {
-    const Row* found = rowAt(row);
-    Q_ASSERT(found);
-    return found->message;
+    const qsizetype position = positionAt(row);
+    Q_ASSERT(position >= 0);
+    return m_snapshot.messages[position];
 }
 
 std::optional<QUuid> MessageListModel::firstId() const
 {
     for (int row = 0; row < rowCount(); ++row) {
-        if (const Row* found = rowAt(row))
-            return found->message.id;
+        if (const qsizetype position = positionAt(row); position >= 0)
+            return m_snapshot.messages[position].id;
     }
     return std::nullopt;
 }
@@ -171,11 +172,12 @@ void MessageListModel::rebuild()
     const Calendar calendar = Calendar::current();
     const auto keys = m_cache.keys(messages, m_clock.now(), calendar);
     Snapshot next;
+    next.messages = messages;
     next.rows.reserve(keys.size());
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const PlannedMessage& message = messages[i];
         const MessageOrder::Key& key = keys[size_t(i)];
-        next.rows.push_back(Row{message, key, MessageOrder::place(message, key, i),
+        next.rows.push_back(Row{key, MessageOrder::place(message, key, i),
                                 m_filter.isEmpty() || matches(message, m_filter)});
     }
     next.order = MessageOrder::grouped(messages, keys);
@@ -203,6 +205,7 @@ bool MessageListModel::patch()
         place(position, messages[position], now, calendar);
         ids.insert(messages[position].id);
     }
+    m_snapshot.messages = messages;
     m_placed = qsizetype(changed->size());
     settle();
     if (!changed->empty())
@@ -215,7 +218,7 @@ MessageListModel::changedPositions(const QList<PlannedMessage>& messages) const
 {
     std::vector<qsizetype> changed;
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        const PlannedMessage& known = m_snapshot.rows[size_t(i)].message;
+        const PlannedMessage& known = m_snapshot.messages[i];
         // Another order in the store moves every later message: sorted whole.
         if (known.id != messages[i].id)
             return std::nullopt;
@@ -232,10 +235,11 @@ void MessageListModel::place(qsizetype position, const PlannedMessage& message, 
                              const Calendar& calendar)
 {
     Row& row = m_snapshot.rows[size_t(position)];
-    // A key stays the answer while the start and rule that gave it do: now is before it.
-    if (row.message.start != message.start || !(row.message.rule == message.rule))
+    // A key stays the answer while the start and rule that gave it do: now is before it. The
+    // snapshot still holds the message as it was.
+    const PlannedMessage& was = m_snapshot.messages[position];
+    if (was.start != message.start || !(was.rule == message.rule))
         row.next = MessageOrder::key(message, now, calendar);
-    row.message = message;
     row.place = MessageOrder::place(message, row.next, position);
     row.shown = m_filter.isEmpty() || matches(message, m_filter);
 
@@ -273,9 +277,10 @@ void MessageListModel::setFilter(const QString& text)
     const bool narrows = !m_filter.isEmpty() && text.contains(m_filter, Qt::CaseInsensitive);
     m_filter = text;
     const std::vector<Shown> before = shown(m_snapshot, m_lines);
-    for (Row& row : m_snapshot.rows) {
+    for (size_t i = 0; i < m_snapshot.rows.size(); ++i) {
+        Row& row = m_snapshot.rows[i];
         if (!narrows || row.shown)
-            row.shown = text.isEmpty() || matches(row.message, text);
+            row.shown = text.isEmpty() || matches(m_snapshot.messages[qsizetype(i)], text);
     }
     publish(std::nullopt, before, QSet<QUuid>());
 }
@@ -317,7 +322,7 @@ std::vector<MessageListModel::Shown> MessageListModel::shown(const Snapshot& sna
         if (line.header())
             result.push_back(Shown{QUuid(), int(line.group)});
         else
-            result.push_back(Shown{snapshot.rows[size_t(line.position)].message.id, -1});
+            result.push_back(Shown{snapshot.messages[line.position].id, -1});
     }
     return result;
 }

@@ -73,7 +73,6 @@ public:
 
 private:
     struct Row {
-        PlannedMessage message;
         MessageOrder::Key next;
         MessageOrder::Place place;
         bool shown = true;
@@ -81,6 +80,8 @@ private:
     // The messages as the model shows them: rows by store position, and those positions in the
     // grouped order.
     struct Snapshot {
+        // The store's list itself, shared, not copied.
+        QList<PlannedMessage> messages;
         std::vector<Row> rows;
         std::vector<qsizetype> order;
     };
@@ -125,7 +126,8 @@ private:
                    std::vector<Line> lines, const std::vector<Shown>& after);
     void start();
     void rowsChanged(const std::optional<QSet<QUuid>>& changed);
-    const Row* rowAt(int row) const;
+    // The store position of the message a line shows; -1 for a header or no line.
+    qsizetype positionAt(int row) const;
 
     const PlanStore& m_store;
     const Clock& m_clock;
