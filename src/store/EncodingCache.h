@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QUuid>
+#include <vector>
 
 // Each message's encoded form from the previous save, so that a save after an edit of one
 // message encodes that one alone. A remembered form is reused only for a message that is an
@@ -31,7 +32,7 @@ public:
 
     // How many forms the last encoding reused; for tests and benchmarks.
     qsizetype reused() const { return m_reused; }
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return m_index.size(); }
 
 private:
     struct Entry {
@@ -41,7 +42,10 @@ private:
         quint64 round = 0;
     };
 
-    QHash<QUuid, Entry> m_entries;
+    // The entries in a vector that gets its room up front, found through a small index: a hash
+    // of whole entries would move each of them as it grows.
+    std::vector<Entry> m_entries;
+    QHash<QUuid, size_t> m_index;
     // The previous output, where the entries' forms are; and the one before it, to write into.
     QByteArray m_last;
     QByteArray m_spare;
