@@ -58,6 +58,9 @@ bool pageInFront(Accessibility& accessibility, const QString& address)
 
 bool clickBrowser(MutterInput& user, Accessibility& accessibility, const QString& address)
 {
+    // KWin gives a new window the focus itself: nothing to click there.
+    if (QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 2000))
+        return true;
     return user.click(640, 400) &&
            QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
 }

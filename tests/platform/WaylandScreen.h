@@ -24,7 +24,7 @@ ElementRef find(Accessibility& accessibility, const ElementRef& root, const QStr
 // Whether the showing page at that address sits in the active window.
 bool pageInFront(Accessibility& accessibility, const QString& address);
 // The user clicks the browser's window (mutter gives a new window no focus) to bring it to the
-// front.
+// front, unless it is there already.
 bool clickBrowser(MutterInput& user, Accessibility& accessibility, const QString& address);
 // The user presses Allow Typing for Group Messages in the app's window; the button, or null.
 ElementRef pressAllowTyping(Accessibility& accessibility, qint32 app);

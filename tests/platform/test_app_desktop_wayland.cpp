@@ -149,6 +149,18 @@ bool windowShown(Accessibility& accessibility, qint32 pid)
     return false;
 }
 
+// Whether a window of the app is the active one, as the accessibility bus tells it.
+bool windowActive(Accessibility& accessibility, qint32 pid)
+{
+    const ElementRef app = accessibility.applicationElement(pid, 2.0);
+    for (const ElementRef& child :
+         accessibility.elements(app, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
+        if (accessibility.hasState(child, u"active"_s))
+            return true;
+    }
+    return false;
+}
+
 // The first element below `root` of that role and name.
 ElementRef find(Accessibility& accessibility, const ElementRef& root, const QString& role,
                 const QString& name, int depth = 0)
@@ -339,6 +351,37 @@ private Q_SLOTS:
         QCOMPARE(AppRun::startAgain(app.dataFolder(), launched), 0);
         QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(".activate(\"qv-launcher-token-4711\""),
                                  20000);
+    }
+
+    // Started again from a launcher whose window is in front (a panel, a menu), the running app's
+    // window comes forward with the token the compositor granted the launcher; a token it never
+    // granted moves nothing. Needs a compositor that grants tokens to the window in front (KWin).
+    void secondStartFromALauncherComesToTheFront()
+    {
+        AtspiAccessibility accessibility;
+        AppRun app;
+        QVERIFY(app.start({}));
+        QTRY_VERIFY_WITH_TIMEOUT(windowActive(accessibility, app.pid()), 20000);
+
+        QProcess launcher;
+        launcher.start(QStringLiteral(QV_WAYLAND_LAUNCHER), {});
+        QVERIFY(launcher.waitForReadyRead(20000));
+        const QString token = QString::fromUtf8(launcher.readLine()).trimmed();
+        QVERIFY(!token.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!windowActive(accessibility, app.pid()), 10000);
+
+        QProcessEnvironment made;
+        made.insert(u"XDG_ACTIVATION_TOKEN"_s, u"qv-never-granted-4711"_s);
+        QCOMPARE(AppRun::startAgain(app.dataFolder(), made), 0);
+        QTest::qWait(3000);
+        QVERIFY(!windowActive(accessibility, app.pid()));
+
+        QProcessEnvironment launched;
+        launched.insert(u"XDG_ACTIVATION_TOKEN"_s, token);
+        QCOMPARE(AppRun::startAgain(app.dataFolder(), launched), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(windowActive(accessibility, app.pid()), 20000);
+        launcher.closeWriteChannel();
+        QVERIFY(launcher.waitForFinished(10000));
     }
 };
 

@@ -168,6 +168,34 @@ private Q_SLOTS:
                                      {u"Family"_s, u"Happy birthday, Family!\nSee you soon"_s}}));
     }
 
+    // KDE's portal (5.27) grants typing with no dialog: once the user allowed it from the app's
+    // window, the group message goes out into the browser, which KWin brings to the front when
+    // the user closes the app's window over it.
+    void sendsToAGroupWithNoDialog()
+    {
+        AtspiAccessibility accessibility;
+        accessibility.requestTrust();
+        WebFixture fixture(browser(), page);
+        QVERIFY(fixture.start(accessibility));
+
+        WaylandAppRun app;
+        PlannedMessage message = dueNow({group()}, layoutText);
+        message.start = SystemClock::shared().now() + 40.0;
+        QVERIFY(app.start(message, fixture.address(), {}));
+
+        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
+        QVERIFY(allow);
+        QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
+        QVERIFY(closeWindow(accessibility, app.pid()));
+        QTRY_VERIFY_WITH_TIMEOUT(pageInFront(accessibility, fixture.address()), 20000);
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.history().size(), 1, 180000);
+        const LogEntry entry = app.history().front();
+        QVERIFY2(entry.ok, qPrintable(entry.note));
+        QCOMPARE(fixture.sent(), (QList<std::pair<QString, QString>>{
+                                     {u"Family"_s, u"Happy birthday, Family!\nSee you soon"_s}}));
+    }
+
     // Without the consent a group message types nothing and raises no dialog: its entry says
     // how to allow it.
     void groupWithoutConsentAsksNothing()
@@ -206,7 +234,9 @@ private Q_SLOTS:
         other.setWindowTitle(u"Someone else's window"_s);
         other.resize(1280, 800);
         other.show();
-        QVERIFY(user.click(640, 400));
+        // KWin gives the new window the focus; on mutter the user clicks it.
+        if (!QTest::qWaitFor([&] { return other.isActiveWindow(); }, 2000))
+            QVERIFY(user.click(640, 400));
         QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), 10000);
         QVERIFY(!pageInFront(accessibility, fixture.address()));
 
