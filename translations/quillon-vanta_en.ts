@@ -1643,15 +1643,15 @@ A message was not sent: see the history</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop asks you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The desktop is asking whether the app may type: answer its dialog (it may be behind this window).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Typing was refused or not answered, so group messages are not sent. Allow it to be asked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop may ask you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

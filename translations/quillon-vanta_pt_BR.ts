@@ -1686,16 +1686,16 @@ Uma mensagem não foi enviada: veja o histórico</translation>
         <translation>A digitação para mensagens de grupo está permitida enquanto o app estiver aberto. A área de trabalho pode perguntar de novo depois que você entrar na sessão ou reiniciar o app.</translation>
     </message>
     <message>
-        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop asks you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
-        <translation>O texto de uma mensagem de grupo é digitado como teclas, e no Wayland a área de trabalho pergunta a você antes. Permita agora, enquanto você está aqui: uma mensagem de grupo programada para quando ninguém responde não é enviada. A área de trabalho pode perguntar de novo após cada login.</translation>
-    </message>
-    <message>
         <source>The desktop is asking whether the app may type: answer its dialog (it may be behind this window).</source>
         <translation>A área de trabalho está perguntando se o app pode digitar: responda à caixa de diálogo (ela pode estar atrás desta janela).</translation>
     </message>
     <message>
         <source>Typing was refused or not answered, so group messages are not sent. Allow it to be asked again.</source>
         <translation>A digitação foi recusada ou não respondida, então mensagens de grupo não são enviadas. Permita para que a pergunta seja feita de novo.</translation>
+    </message>
+    <message>
+        <source>A group message&apos;s text is typed as keys, and on Wayland the desktop may ask you first. Allow it now, while you are here: a group message due while nobody answers is not sent. The desktop may ask again after each login.</source>
+        <translation>O texto de uma mensagem de grupo é digitado como teclas, e no Wayland a área de trabalho pode perguntar a você antes. Permita agora, enquanto você está aqui: uma mensagem de grupo programada para quando ninguém responde não é enviada. A área de trabalho pode perguntar de novo após cada login.</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ QString state(TypingConsent consent)
     case TypingConsent::notYet:
         return QCoreApplication::translate(
             "TypingAction",
-            "A group message's text is typed as keys, and on Wayland the desktop asks you "
+            "A group message's text is typed as keys, and on Wayland the desktop may ask you "
             "first. Allow it now, while you are here: a group message due while nobody "
             "answers is not sent. The desktop may ask again after each login.");
     case TypingConsent::asking:
