@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -288,7 +289,8 @@ void pressThrough(QTimer& poll, MainWindow& window)
 // The import as the user waits for it, in real time: the window's Import, the file read and
 // split on the worker, the preview shown, Import and the large-import question answered, the
 // rows added with one save and the list redrawn. The process's CPU time over all its threads is
-// reported beside it (cpuS), the worker's included, and its page faults (faults).
+// reported beside it (cpuS), the worker's included, its page faults (faults), and the real time
+// of the process's first import (firstS).
 void importInWindow(benchmark::State& state)
 {
     previewFile();
@@ -296,6 +298,8 @@ void importInWindow(benchmark::State& state)
     platform.clock = &SystemClock::shared();
     double cpu = 0;
     double faults = 0;
+    // The first import of the process, as a user's single import meets a heap not yet grown.
+    double first = -1;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -308,10 +312,14 @@ void importInWindow(benchmark::State& state)
         pressThrough(poll, window);
         const double before = processCpuSeconds();
         const double faultsBefore = processPageFaults();
+        QElapsedTimer wall;
+        wall.start();
         state.ResumeTiming();
         window.importList();
         window.grab();
         state.PauseTiming();
+        if (first < 0)
+            first = double(wall.nsecsElapsed()) / 1e9;
         cpu += processCpuSeconds() - before;
         faults += processPageFaults() - faultsBefore;
         if (planner.store().messages().size() != previewRows)
@@ -320,6 +328,7 @@ void importInWindow(benchmark::State& state)
     }
     state.counters["cpuS"] = cpu / double(state.iterations());
     state.counters["faults"] = faults / double(state.iterations());
+    state.counters["firstS"] = first;
 }
 BENCHMARK(importInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
