@@ -22,6 +22,8 @@ public:
     QList<LogEntry> history() const;
     bool running() const { return m_app.state() == QProcess::Running; }
     qint32 pid() const { return qint32(m_app.processId()); }
+    // Once it ended: 0 after an orderly quit.
+    int exitCode() const { return m_app.exitCode(); }
 
 private:
     QTemporaryDir m_data;

@@ -4,6 +4,8 @@
 #include "platform/linux/AtspiFront.h"
 #include "platform/SystemClock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QUuid>
 
@@ -65,6 +67,24 @@ bool clickBrowser(MutterInput& user, Accessibility& accessibility, const QString
            QTest::qWaitFor([&] { return pageInFront(accessibility, address); }, 10000);
 }
 
+qint32 portalDialogs()
+{
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile comm(u"/proc/"_s + entry + u"/comm"_s);
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("xdg-desktop-por") &&
+            QFile::symLinkTarget(u"/proc/"_s + entry + u"/exe"_s).endsWith(u"-gnome"_s))
+            return entry.toInt();
+    }
+    return 0;
+}
+
+bool dialogShows(Accessibility& accessibility)
+{
+    const qint32 pid = portalDialogs();
+    const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
+    return find(accessibility, app, u"AXButton"_s, u"Share"_s) != nullptr;
+}
+
 ElementRef pressAllowTyping(Accessibility& accessibility, qint32 app)
 {
     ElementRef allow;
@@ -87,6 +107,22 @@ bool closeWindow(Accessibility& accessibility, qint32 app)
     if (close)
         accessibility.perform(close, u"AXPress"_s);
     return close != nullptr;
+}
+
+void allowTypingThenGoToBrowser(Accessibility& accessibility, MutterInput& user, qint32 app,
+                                const QString& address, const std::function<void()>& answer)
+{
+    const ElementRef allow = pressAllowTyping(accessibility, app);
+    QVERIFY(allow);
+    if (answer) {
+        answer();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Allowed: the banner goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
+    QVERIFY(closeWindow(accessibility, app));
+    QVERIFY(clickBrowser(user, accessibility, address));
 }
 
 } // namespace WaylandScreen

@@ -1,11 +1,15 @@
 // The whole app on a Wayland session (Qt's Wayland plugin, no X server) meeting the desktop's
 // parts around its window: the tray, through a StatusNotifierWatcher on the session bus (the
 // desktop's part, played here by the test, as a panel would); the notice that stands in for a
-// tray where there is none (a notification service: python-dbusmock's); and a second start
-// handing the launcher's xdg-activation token to the running one. Runs inside
+// tray where there is none (a notification service: python-dbusmock's); a second start
+// handing the launcher's xdg-activation token to the running one; and a quit while the portal's
+// dialog asks whether the app may type (on mutter, with the real portal). Runs inside
 // tests/platform/wayland-session.
+#include "NotificationMock.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "support/PlanFiles.h"
+#include "WaylandAppRun.h"
+#include "WaylandScreen.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -15,6 +19,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString watcherService = u"org.kde.StatusNotifierWatcher"_s;
-const QString notifications = u"org.freedesktop.Notifications"_s;
 
 // The desktop's half of the tray: items register here, and a host (the panel) is said to show
 // them.
@@ -137,45 +141,26 @@ private:
     QByteArray m_errors;
 };
 
-// Whether a window of the app shows, as the accessibility bus tells it.
+// Whether a window of the app has `state` ("showing", "active"), as the accessibility bus tells.
+bool windowIs(Accessibility& accessibility, qint32 pid, const QString& state)
+{
+    const ElementRef app = accessibility.applicationElement(pid, 2.0);
+    for (const ElementRef& child :
+         accessibility.elements(app, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
+        if (accessibility.hasState(child, state))
+            return true;
+    }
+    return false;
+}
+
 bool windowShown(Accessibility& accessibility, qint32 pid)
 {
-    const ElementRef app = accessibility.applicationElement(pid, 2.0);
-    for (const ElementRef& child :
-         accessibility.elements(app, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
-        if (accessibility.hasState(child, u"showing"_s))
-            return true;
-    }
-    return false;
+    return windowIs(accessibility, pid, u"showing"_s);
 }
 
-// Whether a window of the app is the active one, as the accessibility bus tells it.
 bool windowActive(Accessibility& accessibility, qint32 pid)
 {
-    const ElementRef app = accessibility.applicationElement(pid, 2.0);
-    for (const ElementRef& child :
-         accessibility.elements(app, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
-        if (accessibility.hasState(child, u"active"_s))
-            return true;
-    }
-    return false;
-}
-
-// The first element below `root` of that role and name.
-ElementRef find(Accessibility& accessibility, const ElementRef& root, const QString& role,
-                const QString& name, int depth = 0)
-{
-    if (!root || depth > 30)
-        return nullptr;
-    if (accessibility.text(root, u"AXRole"_s) == role &&
-        accessibility.text(root, u"AXDescription"_s) == name)
-        return root;
-    for (const ElementRef& child :
-         accessibility.elements(root, u"AXChildren"_s).value_or(QList<ElementRef>{})) {
-        if (ElementRef found = find(accessibility, child, role, name, depth + 1))
-            return found;
-    }
-    return nullptr;
+    return windowIs(accessibility, pid, u"active"_s);
 }
 
 // The entries of the app's tray menu (label to id), and the menu's path.
@@ -207,39 +192,6 @@ bool clickTrayEntry(const QString& item, const QString& path, int id)
 {
     return call(item, path, u"com.canonical.dbusmenu"_s, u"Event"_s,
                 {id, u"clicked"_s, QVariant::fromValue(QDBusVariant(0)), 0u})
-               .type() == QDBusMessage::ReplyMessage;
-}
-
-// The Notify calls the mock notification service received, each with its arguments.
-QList<QVariantList> notices()
-{
-    const QDBusMessage reply =
-        call(notifications, u"/org/freedesktop/Notifications"_s, u"org.freedesktop.DBus.Mock"_s,
-             u"GetMethodCalls"_s, {u"Notify"_s});
-    QList<QVariantList> calls;
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return calls;
-    const auto recorded = reply.arguments().constFirst().value<QDBusArgument>();
-    recorded.beginArray();
-    while (!recorded.atEnd()) {
-        quint64 stamp = 0;
-        QVariantList arguments;
-        recorded.beginStructure();
-        recorded >> stamp >> arguments;
-        recorded.endStructure();
-        calls.append(arguments);
-    }
-    recorded.endArray();
-    return calls;
-}
-
-// The user presses a notice's button: the service says so to the app.
-bool pressNoticeButton(uint id, const QString& key)
-{
-    return call(notifications, u"/org/freedesktop/Notifications"_s, u"org.freedesktop.DBus.Mock"_s,
-                u"EmitSignal"_s,
-                {notifications, u"ActionInvoked"_s, u"us"_s,
-                 QVariantList{QVariant::fromValue(id), key}})
                .type() == QDBusMessage::ReplyMessage;
 }
 
@@ -298,8 +250,9 @@ private Q_SLOTS:
         QProcess service;
         service.start(u"/usr/bin/python3"_s,
                       {u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s});
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     NotificationMock::service),
+                                 20000);
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService));
 
         AtspiAccessibility accessibility;
@@ -307,15 +260,12 @@ private Q_SLOTS:
         QVERIFY(app.start({}));
         QTRY_VERIFY_WITH_TIMEOUT(windowShown(accessibility, app.pid()), 20000);
         // The user closes the window (File > Close Window).
-        const ElementRef root = accessibility.applicationElement(app.pid(), 2.0);
-        const ElementRef close = find(accessibility, root, u"menu item"_s, u"Close Window"_s);
-        QVERIFY(close);
-        accessibility.perform(close, u"AXPress"_s);
+        QVERIFY(WaylandScreen::closeWindow(accessibility, app.pid()));
         QTRY_VERIFY_WITH_TIMEOUT(!windowShown(accessibility, app.pid()), 20000);
         QVERIFY(app.running());
 
         QList<QVariantList> calls;
-        QTRY_VERIFY_WITH_TIMEOUT(!(calls = notices()).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(calls = NotificationMock::notifyCalls()).isEmpty(), 20000);
         const QVariantList notice = calls.constLast();
         QCOMPARE(notice.at(3).toString(), u"Quillon Vanta is still running"_s);
         const QStringList actions = notice.at(5).toStringList();
@@ -324,13 +274,37 @@ private Q_SLOTS:
         // The service numbers its notices from 1.
         const uint id = uint(calls.size());
 
-        QVERIFY(pressNoticeButton(id, actions.at(0)));
+        QVERIFY(NotificationMock::emitAbout(id, u"ActionInvoked"_s, actions.at(0)));
         QTRY_VERIFY_WITH_TIMEOUT(windowShown(accessibility, app.pid()), 20000);
-        QVERIFY(pressNoticeButton(id, actions.at(2)));
+        QVERIFY(NotificationMock::emitAbout(id, u"ActionInvoked"_s, actions.at(2)));
         QVERIFY(app.process().waitForFinished(20000));
         QCOMPARE(app.process().exitCode(), 0);
         service.terminate();
         service.waitForFinished();
+    }
+
+    // Quitting while the desktop's dialog asks whether the app may type: the app ends at once,
+    // not when the dialog would have timed out (three minutes).
+    void quitWhileTheDesktopAsksEndsAtOnce()
+    {
+        AtspiAccessibility accessibility;
+        WaylandAppRun app;
+        PlannedMessage message = WaylandScreen::dueNow({WaylandScreen::group()}, u"Hello"_s);
+        message.start = message.start + 3600.0;
+        QVERIFY(app.start(message, u"http://127.0.0.1:9/"_s, {}));
+        QVERIFY(WaylandScreen::pressAllowTyping(accessibility, app.pid()));
+        QTRY_VERIFY_WITH_TIMEOUT(WaylandScreen::dialogShows(accessibility), 90000);
+
+        const ElementRef quit =
+            WaylandScreen::find(accessibility, accessibility.applicationElement(app.pid(), 2.0),
+                                u"menu item"_s, u"Quit"_s);
+        QVERIFY(quit);
+        QElapsedTimer took;
+        took.start();
+        accessibility.perform(quit, u"AXPress"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.running(), 30000);
+        qInfo("quit while the desktop asks: %lld ms", took.elapsed());
+        QCOMPARE(app.exitCode(), 0);
     }
 
     // The launcher's token reaches the running app, which hands it to the compositor with its

@@ -70,12 +70,8 @@ private:
         PlannedMessage message = dueNow(recipients, text);
         message.start = SystemClock::shared().now() + 60.0;
         QVERIFY(app.start(message, fixture.address(), {}));
-        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
-        QVERIFY(allow);
-        QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
-        QVERIFY(closeWindow(accessibility, app.pid()));
         MutterInput user;
-        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+        allowTypingThenGoToBrowser(accessibility, user, app.pid(), fixture.address());
     }
 
     // One more start of the app, with one message to one group.

@@ -14,7 +14,6 @@
 #include "WebFixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -38,18 +37,6 @@ Recipient person()
 // characters of the keyboard layout (US here).
 const QString anyText = u"Alles Gute, {first}! 🎂\nBis bald"_s;
 const QString layoutText = u"Happy birthday, {first}!\nSee you soon"_s;
-
-// The process of the portal's GNOME backend, which draws its dialogs.
-qint32 portalDialogs()
-{
-    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        QFile comm(u"/proc/"_s + entry + u"/comm"_s);
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("xdg-desktop-por") &&
-            QFile::symLinkTarget(u"/proc/"_s + entry + u"/exe"_s).endsWith(u"-gnome"_s))
-            return entry.toInt();
-    }
-    return 0;
-}
 
 // Performs the element's action of that name (the dialog's switch names its own "toggle", which
 // the app's press, meant for pages, does not take for one).
@@ -93,14 +80,6 @@ bool answerDialog(Accessibility& accessibility)
     return true;
 }
 
-// Whether the portal's dialog is up.
-bool dialogShows(Accessibility& accessibility)
-{
-    const qint32 pid = portalDialogs();
-    const ElementRef app = pid ? accessibility.applicationElement(pid, 2.0) : nullptr;
-    return find(accessibility, app, u"AXButton"_s, u"Share"_s) != nullptr;
-}
-
 } // namespace
 
 class TestAppSendsWayland : public QObject {
@@ -141,18 +120,19 @@ private Q_SLOTS:
         message.start = SystemClock::shared().now() + 150.0;
         QVERIFY(app.start(message, fixture.address(), {}));
 
-        const ElementRef allow = pressAllowTyping(accessibility, app.pid());
-        QVERIFY(allow);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
-        // The dialog opens behind the app's window without the focus: the user clicks it (mutter
-        // puts it in the middle of the screen).
-        QVERIFY(user.click(640, 400));
-        QTRY_VERIFY_WITH_TIMEOUT(answerDialog(accessibility), 60000);
-        // Allowed: the banner goes.
-        QTRY_VERIFY_WITH_TIMEOUT(!accessibility.hasState(allow, u"showing"_s), 20000);
-        // The user closes the window (the app keeps running) and goes to the browser.
-        QVERIFY(closeWindow(accessibility, app.pid()));
-        QVERIFY(clickBrowser(user, accessibility, fixture.address()));
+        allowTypingThenGoToBrowser(accessibility, user, app.pid(), fixture.address(), [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(dialogShows(accessibility), 90000);
+            // The dialog opens behind the app's window without the focus: the user clicks it
+            // (mutter puts it in the middle of the screen).
+            QVERIFY(user.click(640, 400));
+            // Pressed once: QTRY evaluates its condition again after it held, and a second
+            // press reaches a dialog that is closing (the portal's backend then fails to start
+            // the session a second time).
+            bool answered = false;
+            QTRY_VERIFY_WITH_TIMEOUT(answered = answered || answerDialog(accessibility), 60000);
+        });
+        if (QTest::currentTestFailed())
+            return;
 
         QElapsedTimer took;
         took.start();

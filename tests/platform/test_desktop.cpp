@@ -4,13 +4,13 @@
 // notification service must receive the notice with its title and body, and another program
 // must read the copied text off the clipboard.
 
+#include "NotificationMock.h"
 #include "platform/linux/LinuxDesktop.h"
 
 #include <cstdio>
 #include <memory>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QFile>
 #include <QGuiApplication>
@@ -20,8 +20,6 @@
 #include <QTest>
 
 namespace {
-
-const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 
 // A child process that prints one line when it is ready (the display number, the bus address)
 // and is killed with the session.
@@ -124,7 +122,6 @@ private Q_SLOTS:
 
 private:
     // Every Notify call the mock service has received, oldest first.
-    QList<QVariantList> notifyCalls();
 
     QString m_root;
     std::unique_ptr<QProcess> m_service;
@@ -294,30 +291,6 @@ void TestDesktop::clipboardIsReadByAnotherProgram()
     QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), text);
 }
 
-QList<QVariantList> TestDesktop::notifyCalls()
-{
-    QDBusMessage query = QDBusMessage::createMethodCall(
-        notifications, QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
-    query << QStringLiteral("Notify");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(query);
-    QList<QVariantList> calls;
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return calls;
-    const auto recorded = reply.arguments().constFirst().value<QDBusArgument>();
-    recorded.beginArray();
-    while (!recorded.atEnd()) {
-        quint64 stamp = 0;
-        QVariantList arguments;
-        recorded.beginStructure();
-        recorded >> stamp >> arguments;
-        recorded.endStructure();
-        calls.append(arguments);
-    }
-    recorded.endArray();
-    return calls;
-}
-
 void TestDesktop::notifyReachesTheNotificationService()
 {
     m_service = std::make_unique<QProcess>();
@@ -325,14 +298,14 @@ void TestDesktop::notifyReachesTheNotificationService()
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                       QStringLiteral("--template"), QStringLiteral("notification_daemon")});
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(notifications), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(NotificationMock::service), 20000);
 
     LinuxDesktop desktop;
     desktop.notify(QStringLiteral("Birthday Anna"),
                    QStringLiteral("Ready to send in SMS. Press Send."));
 
     QList<QVariantList> calls;
-    QTRY_VERIFY_WITH_TIMEOUT((calls = notifyCalls()).size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((calls = NotificationMock::notifyCalls()).size() == 1, 10000);
     const QVariantList& call = calls.constFirst();
     QCOMPARE(signatureOf(call), QStringLiteral("susssasa{sv}i"));
     QCOMPARE(call.at(0).toString(), QStringLiteral("Quillon Vanta"));
@@ -357,21 +330,12 @@ void TestDesktop::noticeButtonRunsItsAction()
                              QStringLiteral("Show"),
                              [&ran] { ran.append(QStringLiteral("second")); });
     QList<QVariantList> calls;
-    QTRY_VERIFY_WITH_TIMEOUT((calls = notifyCalls()).size() == 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((calls = NotificationMock::notifyCalls()).size() == 3, 10000);
     QCOMPARE(calls.at(1).at(5).toStringList(),
              (QStringList{QStringLiteral("show"), QStringLiteral("Show")}));
 
     // The service numbers notices from 1: the first test's notice was 1.
-    const auto send = [](uint id, const QString& signal, const QVariant& second) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            notifications, QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
-        call << notifications << signal
-             << (second.metaType() == QMetaType::fromType<uint>() ? QStringLiteral("uu")
-                                                                  : QStringLiteral("us"))
-             << QVariantList{QVariant::fromValue(id), second};
-        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
-    };
+    const auto send = NotificationMock::emitAbout;
     // A notice that is not ours, a key that is not the button, then the button of the second.
     QVERIFY(send(1, QStringLiteral("ActionInvoked"), QStringLiteral("show")));
     QVERIFY(send(3, QStringLiteral("ActionInvoked"), QStringLiteral("other")));
@@ -395,7 +359,7 @@ void TestDesktop::notifyWithoutAServiceIsSilent()
     const QString address = qEnvironmentVariable("QV_TEST_BARE_BUS");
     QDBusConnection withoutService = QDBusConnection::connectToBus(address, bare);
     QVERIFY(withoutService.isConnected());
-    QVERIFY(!withoutService.interface()->isServiceRegistered(notifications));
+    QVERIFY(!withoutService.interface()->isServiceRegistered(NotificationMock::service));
     LinuxDesktop(withoutService).notify(QStringLiteral("t"), QStringLiteral("b"));
     LinuxDesktop(QDBusConnection(QStringLiteral("never connected")))
         .notify(QStringLiteral("t"), QStringLiteral("b"));

@@ -1,6 +1,7 @@
 #include "model/Calendar.h"
 #include "platform/linux/LogindKeepAwake.h"
 #include "scheduler/Planner.h"
+#include "support/MockCalls.h"
 #include "support/VirtualClock.h"
 #include "support/Wall.h"
 
@@ -36,31 +37,6 @@ QStringList inhibitors(QDBusConnection& bus)
         list >> what >> who >> why >> mode >> uid >> pid;
         list.endStructure();
         result.append(QStringList{what, who, why, mode}.join(u'|'));
-    }
-    list.endArray();
-    return result;
-}
-
-// The arguments of each call of one method that a python-dbusmock object recorded.
-QList<QVariantList> recordedCalls(QDBusConnection& bus, const QString& service, const QString& path,
-                                  const QString& method)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        service, path, u"org.freedesktop.DBus.Mock"_qs, u"GetMethodCalls"_qs);
-    message << method;
-    const QDBusMessage reply = bus.call(message);
-    QList<QVariantList> result;
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return result;
-    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        quint64 time = 0;
-        QVariantList arguments;
-        list.beginStructure();
-        list >> time >> arguments;
-        list.endStructure();
-        result.append(arguments);
     }
     list.endArray();
     return result;
@@ -163,14 +139,14 @@ private Q_SLOTS:
 
         LogindKeepAwake keepAwake(m_bus, m_bus);
         auto activity = keepAwake.begin(reason);
-        const auto inhibits = recordedCalls(m_bus, service, path, u"Inhibit"_qs);
+        const auto inhibits = Support::mockCalls(m_bus, service, path, u"Inhibit"_qs);
         QCOMPARE(inhibits.size(), 1);
         QCOMPARE(inhibits[0], (QVariantList{u"Quillon Vanta"_qs, 0u, reason, 4u}));
         QCOMPARE(inhibitors(m_bus).size(), 1);
-        QVERIFY(recordedCalls(m_bus, service, path, u"Uninhibit"_qs).isEmpty());
+        QVERIFY(Support::mockCalls(m_bus, service, path, u"Uninhibit"_qs).isEmpty());
 
         activity.reset();
-        QTRY_COMPARE(recordedCalls(m_bus, service, path, u"Uninhibit"_qs),
+        QTRY_COMPARE(Support::mockCalls(m_bus, service, path, u"Uninhibit"_qs),
                      QList<QVariantList>{QVariantList{42u}});
         QTRY_COMPARE(inhibitors(m_bus), QStringList());
     }

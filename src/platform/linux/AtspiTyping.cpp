@@ -24,6 +24,9 @@ constexpr quint16 endKey = 119;
 constexpr int pasteAttempts = 3;
 constexpr int pasteShowsMs = 2000;
 constexpr int pasteShowsPollMs = 100;
+// How long a send that waited for the desktop's dialog gives the target to be in front again.
+constexpr int backInFrontMs = 15000;
+constexpr int backInFrontPollMs = 200;
 
 // A Wayland session: no keys reach a window but through the compositor.
 bool waylandSession()
@@ -191,7 +194,15 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
 {
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
-    std::lock_guard<std::mutex> portal(m_portalMutex);
+    std::unique_lock<std::mutex> portal(m_portalMutex, std::try_to_lock);
+    if (!portal.owns_lock()) {
+        // The desktop's dialog holds the portal (allowKeys), perhaps for minutes. Closing,
+        // it hands the focus to a window of the compositor's choosing: the target gets a moment
+        // to be in front again (the user clicks it), and no key goes out before it is.
+        portal.lock();
+        if (!backInFront(pid))
+            return refuse(pid, KeyRefusal::notInFront);
+    }
     // Only a session the user allowed while there: never a dialog at the time of a send.
     if (!m_portal->started())
         return refuse(pid, KeyRefusal::notAllowedYet);
@@ -204,6 +215,16 @@ bool AtspiTyping::portalKeys(qint32 pid, const std::function<bool(PortalKeyboard
     if (!inFront(pid))
         return refuse(pid, KeyRefusal::notInFront);
     return sent || refuse(pid, KeyRefusal::noKeyboard);
+}
+
+bool AtspiTyping::backInFront(qint32 pid)
+{
+    for (int waited = 0; waited < backInFrontMs; waited += backInFrontPollMs) {
+        if (inFront(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(backInFrontPollMs));
+    }
+    return inFront(pid);
 }
 
 // Pasted where the desktop shares its clipboard with the session: one burst, the text arrives

@@ -54,6 +54,7 @@ private:
     bool changes(qint32 pid, int before);
     bool portalKeys(qint32 pid, const std::function<bool(PortalKeyboard&)>& keys);
     bool inFront(qint32 pid);
+    bool backInFront(qint32 pid);
     bool refuse(qint32 pid, KeyRefusal why);
 
     QHash<qint32, ElementRef> m_focused;

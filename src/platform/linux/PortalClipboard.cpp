@@ -1,5 +1,7 @@
 #include "platform/linux/PortalClipboard.h"
 
+#include "platform/linux/PortalBus.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -9,7 +11,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
-#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -17,10 +18,11 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using PortalBus::callTimeoutMs;
+using PortalBus::path;
+using PortalBus::service;
+
 const QString clipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
-constexpr int callTimeoutMs = 5000;
 // The browser reads the clipboard as soon as it takes the keys.
 constexpr int firstReadMs = 3000;
 // It may read more than one type; quiet this long, it is done.
@@ -108,14 +110,7 @@ bool PortalClipboard::offered()
 {
     if (m_version)
         return *m_version > 0;
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    message << clipboard << QStringLiteral("version");
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
-    const bool answered =
-        reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
-    m_version = answered ? reply.arguments().front().value<QDBusVariant>().variant().toUInt() : 0;
+    m_version = PortalBus::version(m_bus, clipboard, callTimeoutMs);
     return *m_version > 0;
 }
 
@@ -126,7 +121,7 @@ bool PortalClipboard::request(const QString& session)
     m_othersTypes.clear();
     if (!offered())
         return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, clipboard,
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, clipboard,
                                                           QStringLiteral("RequestClipboard"));
     message << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap();
     if (m_bus.call(message, QDBus::Block, callTimeoutMs).type() != QDBusMessage::ReplyMessage)
@@ -137,21 +132,20 @@ bool PortalClipboard::request(const QString& session)
 
 bool PortalClipboard::connectSignals()
 {
-    m_bus.disconnect(portalService, portalPath, clipboard, QStringLiteral("SelectionTransfer"),
-                     this, SLOT(transfer(QDBusMessage)));
-    m_bus.disconnect(portalService, portalPath, clipboard, QStringLiteral("SelectionOwnerChanged"),
-                     this, SLOT(ownerChanged(QDBusMessage)));
-    return m_bus.connect(portalService, portalPath, clipboard, QStringLiteral("SelectionTransfer"),
-                         this, SLOT(transfer(QDBusMessage))) &&
-           m_bus.connect(portalService, portalPath, clipboard,
-                         QStringLiteral("SelectionOwnerChanged"), this,
+    m_bus.disconnect(service, path, clipboard, QStringLiteral("SelectionTransfer"), this,
+                     SLOT(transfer(QDBusMessage)));
+    m_bus.disconnect(service, path, clipboard, QStringLiteral("SelectionOwnerChanged"), this,
+                     SLOT(ownerChanged(QDBusMessage)));
+    return m_bus.connect(service, path, clipboard, QStringLiteral("SelectionTransfer"), this,
+                         SLOT(transfer(QDBusMessage))) &&
+           m_bus.connect(service, path, clipboard, QStringLiteral("SelectionOwnerChanged"), this,
                          SLOT(ownerChanged(QDBusMessage)));
 }
 
 bool PortalClipboard::setSelection()
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, clipboard,
-                                                          QStringLiteral("SetSelection"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(service, path, clipboard, QStringLiteral("SetSelection"));
     message << QVariant::fromValue(QDBusObjectPath(m_session))
             << QVariantMap{{QStringLiteral("mime_types"), textTypes}};
     return m_bus.call(message, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
@@ -165,8 +159,8 @@ std::optional<QByteArray> PortalClipboard::currentText()
                                                              : QString();
     if (type.isEmpty())
         return std::nullopt;
-    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, clipboard,
-                                                          QStringLiteral("SelectionRead"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(service, path, clipboard, QStringLiteral("SelectionRead"));
     message << QVariant::fromValue(QDBusObjectPath(m_session)) << type;
     const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -231,7 +225,7 @@ void PortalClipboard::answer(uint serial, const QString& mimeType)
     const QVariant session = QVariant::fromValue(QDBusObjectPath(m_session));
     bool written = false;
     if (m_serving && textTypes.contains(mimeType)) {
-        QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, clipboard,
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, clipboard,
                                                               QStringLiteral("SelectionWrite"));
         message << session << serial;
         const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
@@ -240,7 +234,7 @@ void PortalClipboard::answer(uint serial, const QString& mimeType)
             written = fd.isValid() && writeAll(fd.fileDescriptor(), *m_serving);
         }
     }
-    QDBusMessage done = QDBusMessage::createMethodCall(portalService, portalPath, clipboard,
+    QDBusMessage done = QDBusMessage::createMethodCall(service, path, clipboard,
                                                        QStringLiteral("SelectionWriteDone"));
     done << session << serial << written;
     m_bus.call(done, QDBus::Block, callTimeoutMs);

@@ -1,26 +1,25 @@
 #include "platform/linux/PortalKeyboard.h"
 
 #include "platform/linux/Keysym.h"
+#include "platform/linux/PortalBus.h"
 #include "platform/linux/PortalClipboard.h"
 #include "platform/linux/PortalRequest.h"
 
 #include <chrono>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QSettings>
 #include <thread>
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using PortalBus::callTimeoutMs;
+
 const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString remoteDesktopShort = QStringLiteral("RemoteDesktop");
 constexpr uint keyboardDevice = 1;
 // Kept until the user revokes it (0 none, 1 while the app runs, 2 until revoked).
 constexpr uint persistUntilRevoked = 2;
-constexpr int callTimeoutMs = 5000;
 // The first call may start the portal itself.
 constexpr int firstCallTimeoutMs = 25000;
 
@@ -61,23 +60,11 @@ PortalKeyboard::~PortalKeyboard()
     m_clipboardThread.wait();
 }
 
-uint PortalKeyboard::version()
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    message << remoteDesktop << QStringLiteral("version");
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, firstCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return 0;
-    return reply.arguments().front().value<QDBusVariant>().variant().toUInt();
-}
-
 PortalKeyboard::Start PortalKeyboard::start(int timeoutMs)
 {
     if (started())
         return Start::started;
-    const uint interfaceVersion = version();
+    const uint interfaceVersion = PortalBus::version(m_bus, remoteDesktop, firstCallTimeoutMs);
     if (interfaceVersion == 0)
         return Start::unavailable;
     const PortalRequest::Answer created = PortalRequest::call(
@@ -138,7 +125,7 @@ void PortalKeyboard::close()
     if (m_session.isEmpty())
         return;
     QDBusMessage message = QDBusMessage::createMethodCall(
-        portalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+        PortalBus::service, m_session, QStringLiteral("org.freedesktop.portal.Session"),
         QStringLiteral("Close"));
     m_bus.call(message, QDBus::Block, callTimeoutMs);
     m_session.clear();
@@ -157,8 +144,8 @@ bool PortalKeyboard::keysym(quint32 symbol, bool down)
 {
     if (m_session.isEmpty())
         return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop,
-                                                          QStringLiteral("NotifyKeyboardKeysym"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        PortalBus::service, PortalBus::path, remoteDesktop, QStringLiteral("NotifyKeyboardKeysym"));
     message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << qint32(symbol)
             << uint(down ? 1 : 0);
     const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
@@ -174,8 +161,9 @@ bool PortalKeyboard::keycode(qint32 code, bool down)
 {
     if (m_session.isEmpty())
         return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop,
-                                                          QStringLiteral("NotifyKeyboardKeycode"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(PortalBus::service, PortalBus::path, remoteDesktop,
+                                       QStringLiteral("NotifyKeyboardKeycode"));
     message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << code
             << uint(down ? 1 : 0);
     return m_bus.call(message, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;

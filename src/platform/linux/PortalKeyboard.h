@@ -48,7 +48,6 @@ private:
     bool keysym(quint32 symbol, bool down);
     bool tap(quint32 symbol);
     void close();
-    uint version();
     bool keycode(qint32 code, bool down);
     bool pressPaste();
     void dropClipboard();

@@ -1,5 +1,7 @@
 #include "platform/linux/PortalRequest.h"
 
+#include "platform/linux/PortalBus.h"
+
 #include <atomic>
 #include <QDBusMessage>
 #include <QEventLoop>
@@ -9,8 +11,8 @@ namespace PortalRequest {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using PortalBus::service;
+
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 // The receiver of one Response signal; lives on the calling thread for the call's length.
@@ -61,11 +63,11 @@ Answer call(QDBusConnection bus, const QString& interface, const QString& method
 
     Listener listener;
     const QString path = requestPath(bus, handleToken);
-    if (!bus.connect(portalService, path, requestInterface, QStringLiteral("Response"), &listener,
+    if (!bus.connect(service, path, requestInterface, QStringLiteral("Response"), &listener,
                      SLOT(response(uint, QVariantMap))))
         return {};
     QDBusMessage message = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.portal.") + interface, method);
+        service, PortalBus::path, QStringLiteral("org.freedesktop.portal.") + interface, method);
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
@@ -73,7 +75,7 @@ Answer call(QDBusConnection bus, const QString& interface, const QString& method
         QTimer::singleShot(timeoutMs, &listener.loop, &QEventLoop::quit);
         listener.loop.exec();
     }
-    bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), &listener,
+    bus.disconnect(service, path, requestInterface, QStringLiteral("Response"), &listener,
                    SLOT(response(uint, QVariantMap)));
     return listener.answer;
 }
