@@ -288,6 +288,7 @@ private Q_SLOTS:
     void quitWhileTheDesktopAsksEndsAtOnce()
     {
         AtspiAccessibility accessibility;
+        accessibility.requestTrust();
         WaylandAppRun app;
         PlannedMessage message = WaylandScreen::dueNow({WaylandScreen::group()}, u"Hello"_s);
         message.start = message.start + 3600.0;
