@@ -69,7 +69,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
             return MessageOrder::groupTitle(group);
         return role == HeaderRole ? QVariant(true) : QVariant();
     }
-    const PlannedMessage& message = m_snapshot.messages[position];
+    const PlannedMessage& message = m_snapshot.messages.at(position);
     const Row* row = &m_snapshot.rows[size_t(position)];
     switch (role) {
     case Qt::DisplayRole:
@@ -125,14 +125,14 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
 std::optional<QUuid> MessageListModel::idAt(int row) const
 {
     const qsizetype position = positionAt(row);
-    return position >= 0 ? std::optional(m_snapshot.messages[position].id) : std::nullopt;
+    return position >= 0 ? std::optional(m_snapshot.messages.at(position).id) : std::nullopt;
 }
 
 int MessageListModel::rowOf(const QUuid& id) const
 {
     for (size_t row = 0; row < m_lines.size(); ++row) {
         const Line& line = m_lines[row];
-        if (!line.header() && m_snapshot.messages[line.position].id == id)
+        if (!line.header() && m_snapshot.messages.at(line.position).id == id)
             return int(row);
     }
     return -1;
@@ -142,14 +142,14 @@ const PlannedMessage& MessageListModel::messageAt(int row) const
 {
     const qsizetype position = positionAt(row);
     Q_ASSERT(position >= 0);
-    return m_snapshot.messages[position];
+    return m_snapshot.messages.at(position);
 }
 
 std::optional<QUuid> MessageListModel::firstId() const
 {
     for (int row = 0; row < rowCount(); ++row) {
         if (const qsizetype position = positionAt(row); position >= 0)
-            return m_snapshot.messages[position].id;
+            return m_snapshot.messages.at(position).id;
     }
     return std::nullopt;
 }
@@ -218,7 +218,7 @@ MessageListModel::changedPositions(const QList<PlannedMessage>& messages) const
 {
     std::vector<qsizetype> changed;
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        const PlannedMessage& known = m_snapshot.messages[i];
+        const PlannedMessage& known = m_snapshot.messages.at(i);
         // Another order in the store moves every later message: sorted whole.
         if (known.id != messages[i].id)
             return std::nullopt;
@@ -237,7 +237,7 @@ void MessageListModel::place(qsizetype position, const PlannedMessage& message, 
     Row& row = m_snapshot.rows[size_t(position)];
     // A key stays the answer while the start and rule that gave it do: now is before it. The
     // snapshot still holds the message as it was.
-    const PlannedMessage& was = m_snapshot.messages[position];
+    const PlannedMessage& was = m_snapshot.messages.at(position);
     if (was.start != message.start || !(was.rule == message.rule))
         row.next = MessageOrder::key(message, now, calendar);
     row.place = MessageOrder::place(message, row.next, position);
@@ -280,7 +280,7 @@ void MessageListModel::setFilter(const QString& text)
     for (size_t i = 0; i < m_snapshot.rows.size(); ++i) {
         Row& row = m_snapshot.rows[i];
         if (!narrows || row.shown)
-            row.shown = text.isEmpty() || matches(m_snapshot.messages[qsizetype(i)], text);
+            row.shown = text.isEmpty() || matches(m_snapshot.messages.at(qsizetype(i)), text);
     }
     publish(std::nullopt, before, QSet<QUuid>());
 }
@@ -322,7 +322,7 @@ std::vector<MessageListModel::Shown> MessageListModel::shown(const Snapshot& sna
         if (line.header())
             result.push_back(Shown{QUuid(), int(line.group)});
         else
-            result.push_back(Shown{snapshot.messages[line.position].id, -1});
+            result.push_back(Shown{snapshot.messages.at(line.position).id, -1});
     }
     return result;
 }

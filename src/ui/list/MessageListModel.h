@@ -80,7 +80,7 @@ private:
     // The messages as the model shows them: rows by store position, and those positions in the
     // grouped order.
     struct Snapshot {
-        // The store's list itself, shared, not copied.
+        // The store's list itself, shared, not copied; read with at(), which never detaches it.
         QList<PlannedMessage> messages;
         std::vector<Row> rows;
         std::vector<qsizetype> order;
